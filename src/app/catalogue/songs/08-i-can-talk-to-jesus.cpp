@@ -1,0 +1,14 @@
+// I Can Talk To Jesus: words and tune still to be written.
+
+#include "app/catalogue/song_content.h"
+
+namespace velloran::app::catalogue {
+
+namespace {
+constexpr std::string_view lyrics[] = {""};
+constexpr std::string_view melody[] = {"T120O2C4"};
+}  // namespace
+
+const SongContent song_08{lyrics, melody};
+
+}  // namespace velloran::app::catalogue

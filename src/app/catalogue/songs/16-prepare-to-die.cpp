@@ -1,0 +1,14 @@
+// Prepare To Die: words and tune still to be written.
+
+#include "app/catalogue/song_content.h"
+
+namespace velloran::app::catalogue {
+
+namespace {
+constexpr std::string_view lyrics[] = {""};
+constexpr std::string_view melody[] = {"T120O2C4"};
+}  // namespace
+
+const SongContent song_16{lyrics, melody};
+
+}  // namespace velloran::app::catalogue
