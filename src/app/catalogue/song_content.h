@@ -7,9 +7,13 @@
 
 namespace velloran::app::catalogue {
 
+enum class Metre { four_four, three_four, six_eight };
+
 struct SongContent {
   std::span<const std::string_view> lyrics;
-  std::span<const std::string_view> melody;
+  std::span<const std::string_view> melody;  // phrases, each a music string
+  std::string_view key;                      // "G major", "E minor", ...
+  Metre metre;
 };
 
 extern const SongContent song_01, song_02, song_03, song_04, song_05, song_06, song_07, song_08,

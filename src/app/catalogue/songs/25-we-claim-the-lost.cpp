@@ -9,6 +9,6 @@ constexpr std::string_view lyrics[] = {""};
 constexpr std::string_view melody[] = {"T120O2C4"};
 }  // namespace
 
-const SongContent song_25{lyrics, melody};
+const SongContent song_25{lyrics, melody, "C major", Metre::four_four};
 
 }  // namespace velloran::app::catalogue
