@@ -63,11 +63,12 @@ struct SongRecord {
   int inner_width = 0;
   TextAttribute box_colour = 0;
   int lyric_indent = 0;
-  std::span<const BoxRow> rows;
+  std::span<const BoxRow> rows{};
   // custom songs only
-  std::span<const ScreenStroke> strokes;
-  std::span<const std::string_view> lyrics;
-  std::span<const std::string_view> melody;  // phrases, each a music string
+  std::span<const ScreenStroke> strokes{};
+  // every song
+  std::span<const std::string_view> lyrics{};
+  std::span<const std::string_view> melody{};  // phrases, each a music string
   int prompt_row = 25;
 };
 
