@@ -1,0 +1,178 @@
+// The index menu: the 27 songs in two columns and the two further choices, framed in double
+// lines, with the footer on a tab below the frame.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "app/screen_flow.h"
+#include "console/text_screen.h"
+
+namespace velloran::app {
+
+namespace {
+
+using console::char_from_code;
+using console::move_cursor;
+using console::print_text;
+using console::repeat_char;
+using console::set_colour;
+using console::Text;
+
+constexpr int field_width = 32;
+
+// Until the catalogue is linked in, the menu carries the songs' menu titles itself.
+constexpr std::array<std::string_view, 27> song_menu_titles = {
+    "Chosen People",
+    "Do Your Best",
+    "Don't Be Afraid",
+    "For I Am Convinced",
+    "Freedom!",
+    "God Has Made Us What We Are",
+    "Good Sense",
+    "I Can Talk To Jesus",
+    "In Conclusion",
+    "Live A Life Of Love",
+    "Look Up!",
+    "More Than Conquerors",
+    "One Body",
+    "Peace, Love, Grace",
+    "Prayer Is",
+    "Prepare To Die",
+    "Submit To One Another",
+    "The Battle Is The Lord's",
+    "The Cherokee Psalm",
+    "The Great Commission",
+    "The Lord Has Won!",
+    "The Lord's Prayer",
+    "The Prayer Song",
+    "The Word",
+    "We Claim The Lost",
+    "We Shout The Victory",
+    "You Must Be Born Again",
+};
+
+// The text, a dot leader and the number, its last digit in the field's last cell.
+Text menu_field(std::string_view text, int number) {
+  const std::string digits = std::to_string(number);
+  const int dots = field_width - static_cast<int>(text.size() + digits.size());
+  return Text(text) + repeat_char(dots, '.') + digits;
+}
+
+Text menu_field(int number) {
+  if (number == 28) return menu_field("SCRIPTURE REFERENCES", 28);
+  if (number == 29) return menu_field("REVIEW INSTRUCTIONS", 29);
+  return menu_field(song_menu_titles[number - 1], number);
+}
+
+// Columns 1 to 4 of a row inside the frame: black margin, then the left edge.
+void left_margin_and_edge() {
+  set_colour(7, 0);
+  print_text(repeat_char(3, ' '));
+  set_colour(15, 4);
+  print_text(char_from_code(186));
+}
+
+// Column 78 and the black margin after it.
+void right_edge_and_margin() {
+  set_colour(15, 4);
+  print_text(char_from_code(186));
+  set_colour(7, 0);
+  print_text(repeat_char(2, ' '));
+}
+
+void blank_field_row(int row) {
+  move_cursor(row, 1);
+  left_margin_and_edge();
+  set_colour(15, 7);
+  print_text(repeat_char(73, ' '));
+  right_edge_and_margin();
+}
+
+}  // namespace
+
+void draw_index_menu() {
+  move_cursor(1, 1);
+  set_colour(7, 0);
+  print_text(repeat_char(80, ' '));
+
+  move_cursor(2, 1);
+  print_text(repeat_char(3, ' '));
+  set_colour(15, 4);
+  print_text(char_from_code(201));
+  print_text(repeat_char(73, 205));
+  print_text(char_from_code(187));
+  set_colour(7, 0);
+  print_text(repeat_char(2, ' '));
+
+  move_cursor(3, 1);
+  left_margin_and_edge();
+  set_colour(15, 7);
+  print_text(repeat_char(14, ' '));
+  set_colour(4, 7);
+  print_text("Velloran! volume one - INDEX MENU");
+  move_cursor(3, 78);
+  right_edge_and_margin();
+
+  blank_field_row(4);
+
+  for (int row = 5; row <= 18; ++row) {
+    const int left = row - 4;
+    const int right = row + 10;
+    move_cursor(row, 1);
+    left_margin_and_edge();
+    set_colour(15, 7);
+    print_text(" ");
+    set_colour(4, 7);
+    print_text(menu_field(left) + repeat_char(7, ' ') + menu_field(right) + " ");
+    right_edge_and_margin();
+  }
+
+  move_cursor(19, 1);
+  left_margin_and_edge();
+  set_colour(15, 7);
+  print_text(repeat_char(20, ' '));
+  set_colour(4, 7);
+  print_text(menu_field(29));
+  move_cursor(19, 78);
+  right_edge_and_margin();
+
+  blank_field_row(20);
+
+  move_cursor(21, 1);
+  left_margin_and_edge();
+  set_colour(15, 7);
+  print_text(repeat_char(20, ' '));
+  move_cursor(21, 78);
+  right_edge_and_margin();
+
+  move_cursor(22, 1);
+  set_colour(7, 0);
+  print_text(repeat_char(3, ' '));
+  set_colour(15, 4);
+  print_text(char_from_code(200));
+  print_text(repeat_char(10, 205));
+  print_text(char_from_code(187));
+  print_text(" Number and <Enter> to play, X and <Enter> to exit ");
+  print_text(char_from_code(201));
+  print_text(repeat_char(10, 205));
+  print_text(char_from_code(188));
+  set_colour(7, 0);
+  print_text(repeat_char(2, ' '));
+
+  move_cursor(23, 1);
+  print_text(repeat_char(14, ' '));
+  set_colour(15, 4);
+  print_text(char_from_code(200));
+  print_text(repeat_char(51, 205));
+  print_text(char_from_code(188));
+  set_colour(7, 0);
+  print_text(repeat_char(13, ' '));
+
+  move_cursor(24, 1);
+  print_text(repeat_char(80, ' '));
+  move_cursor(25, 1);
+  print_text(repeat_char(80, ' '));
+}
+
+}  // namespace velloran::app
