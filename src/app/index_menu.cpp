@@ -1,10 +1,10 @@
 // The index menu: the 27 songs in two columns and the two further choices, framed in double
 // lines, with the footer on a tab below the frame.
 
-#include <array>
 #include <string>
 #include <string_view>
 
+#include "app/catalogue/song_catalogue.h"
 #include "app/screen_flow.h"
 #include "console/text_screen.h"
 
@@ -21,37 +21,6 @@ using console::Text;
 
 constexpr int field_width = 32;
 
-// Until the catalogue is linked in, the menu carries the songs' menu titles itself.
-constexpr std::array<std::string_view, 27> song_menu_titles = {
-    "Chosen People",
-    "Do Your Best",
-    "Don't Be Afraid",
-    "For I Am Convinced",
-    "Freedom!",
-    "God Has Made Us What We Are",
-    "Good Sense",
-    "I Can Talk To Jesus",
-    "In Conclusion",
-    "Live A Life Of Love",
-    "Look Up!",
-    "More Than Conquerors",
-    "One Body",
-    "Peace, Love, Grace",
-    "Prayer Is",
-    "Prepare To Die",
-    "Submit To One Another",
-    "The Battle Is The Lord's",
-    "The Cherokee Psalm",
-    "The Great Commission",
-    "The Lord Has Won!",
-    "The Lord's Prayer",
-    "The Prayer Song",
-    "The Word",
-    "We Claim The Lost",
-    "We Shout The Victory",
-    "You Must Be Born Again",
-};
-
 // The text, a dot leader and the number, its last digit in the field's last cell.
 Text menu_field(std::string_view text, int number) {
   const std::string digits = std::to_string(number);
@@ -62,7 +31,7 @@ Text menu_field(std::string_view text, int number) {
 Text menu_field(int number) {
   if (number == 28) return menu_field("SCRIPTURE REFERENCES", 28);
   if (number == 29) return menu_field("REVIEW INSTRUCTIONS", 29);
-  return menu_field(song_menu_titles[number - 1], number);
+  return menu_field(song_record(number).menu_title, number);
 }
 
 // Columns 1 to 4 of a row inside the frame: black margin, then the left edge.
