@@ -20,11 +20,13 @@ TEST_F(AppScreens, TitleScreen) {
   EXPECT_TRUE(same_screen(pc.screen(), expected_title_screen()));
 }
 
-TEST_F(AppScreens, TitleBannerStaysInsideItsArea) {
-  const ExpectedScreen title = expected_title_screen();
+TEST_F(AppScreens, TitleLetteringIsLineDrawingInsideItsArea) {
+  console::set_colour(7, 0);
+  console::clear_screen();
+  app::draw_title_screen();
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
-      const auto code = title.cells()[platform::cell_index(row, column)].code;
+      const auto code = pc.cell(row, column).code;
       const bool lettering = row <= 19 && code != ' ';
       if (!lettering) continue;
       EXPECT_TRUE(row >= 5 && row <= 15 && column >= 21 && column <= 62)
