@@ -1,5 +1,6 @@
 #include "console/keyboard_input.h"
 
+#include <algorithm>
 #include <new>
 
 #include "console/console_state.h"
@@ -87,7 +88,7 @@ void read_line(TextView prompt, bool show_question_mark, bool newline_after) {
   if (newline_after) print_newline();
 }
 
-Text take_text_field() {
+Text take_text_field(CallSite site) {
   InputLine& line = state().line;
   const TextView all = line.text();
   std::size_t at = line.field_position;
@@ -110,7 +111,7 @@ Text take_text_field() {
   try {
     return Text(all.substr(begin, end - begin));
   } catch (const std::bad_alloc&) {
-    fatal_error(FatalCode::text_space_full, CallSite::current());
+    fatal_error(FatalCode::text_space_full, site);
   }
 }
 

@@ -25,7 +25,8 @@ Text poll_key();
 // Sleeps until a key may be waiting (a short while at most), so key waits cost no CPU.
 void sleep_until_key();
 void read_line(TextView prompt, bool show_question_mark, bool newline_after);
-Text take_text_field();
+// The next field of the last line typed; `site` is the failing call if no room is left for it.
+Text take_text_field(CallSite site = CallSite::current());
 TextOrder compare_text(TextView a, TextView b);
 const InputLine& input_line();
 

@@ -45,8 +45,13 @@ platform::CellMemory& cells() {
   return state().platform->display.cells();
 }
 
-void new_line() {
-  TextScreen& s = screen();
+// One print call: the cell memory is looked up once, not for every character.
+struct Output {
+  TextScreen& screen;
+  platform::CellMemory& memory;
+};
+
+void new_line(TextScreen& s) {
   s.cursor_column = 1;
   if (s.cursor_row < scroll_window_last_row) {
     ++s.cursor_row;
@@ -57,8 +62,7 @@ void new_line() {
 }
 
 // After a character was written in column 80.
-void wrap_line(bool more_follow) {
-  TextScreen& s = screen();
+void wrap_line(TextScreen& s, bool more_follow) {
   if (s.cursor_row < scroll_window_last_row) {
     ++s.cursor_row;
     s.cursor_column = 1;
@@ -72,30 +76,31 @@ void wrap_line(bool more_follow) {
   }
 }
 
-void write_glyph(std::uint8_t code, bool more_follow) {
-  TextScreen& s = screen();
-  cells()[cell_index(s.cursor_row, s.cursor_column)] = {code, s.current_attribute};
-  if (++s.cursor_column > screen_columns) wrap_line(more_follow);
+void write_glyph(const Output& out, std::uint8_t code, bool more_follow) {
+  TextScreen& s = out.screen;
+  out.memory[cell_index(s.cursor_row, s.cursor_column)] = {code, s.current_attribute};
+  if (++s.cursor_column > screen_columns) wrap_line(s, more_follow);
 }
 
 void beep() {
   if (state().hooks.beep) state().hooks.beep();
 }
 
-void act_on(std::uint8_t code, bool more_follow) {
-  TextScreen& s = screen();
+void act_on(const Output& out, std::uint8_t code, bool more_follow) {
+  TextScreen& s = out.screen;
   switch (code) {
     case 7:
       beep();
       break;
     case 9: {
+      // As that many spaces would be: the last one may wrap or leave the scroll owed.
       const int spaces = tab_width - (s.cursor_column - 1) % tab_width;
-      for (int i = 1; i <= spaces; ++i) write_glyph(' ', more_follow || i < spaces);
+      for (int i = 1; i <= spaces; ++i) write_glyph(out, ' ', more_follow || i < spaces);
       break;
     }
     case 10:
     case 13:
-      new_line();
+      new_line(s);
       break;
     case 11:
       s.cursor_row = 1;
@@ -127,7 +132,7 @@ void act_on(std::uint8_t code, bool more_follow) {
       if (s.cursor_row < scroll_window_last_row) ++s.cursor_row;
       break;
     default:
-      write_glyph(code, more_follow);
+      write_glyph(out, code, more_follow);
       break;
   }
 }
@@ -135,10 +140,12 @@ void act_on(std::uint8_t code, bool more_follow) {
 void print(TextView text, bool fit) {
   const std::size_t length = text.size();
   if (length == 0) return;
-  TextScreen& s = screen();
-  if (fit && s.cursor_column + static_cast<long>(length) - 1 > screen_columns &&
-      length <= static_cast<std::size_t>(screen_columns)) {
-    new_line();
+  const Output out{screen(), cells()};
+  TextScreen& s = out.screen;
+  // pending_scroll counts as column 0 here, so a text of up to 80 always fits after it.
+  if (fit && length <= static_cast<std::size_t>(screen_columns) &&
+      s.cursor_column + static_cast<int>(length) - 1 > screen_columns) {
+    new_line(s);
   }
   if (s.cursor_column == 0) {
     scroll_window();
@@ -146,7 +153,7 @@ void print(TextView text, bool fit) {
     s.cursor_column = 1;
   }
   for (std::size_t i = 0; i < length; ++i) {
-    act_on(static_cast<std::uint8_t>(text[i]), i + 1 < length);
+    act_on(out, static_cast<std::uint8_t>(text[i]), i + 1 < length);
   }
   detail::sync_cursor();
 }
@@ -298,6 +305,7 @@ void end_program() {
 
 void fatal_error(FatalCode code, std::uint32_t location, const char* file) {
   ConsoleState& st = state();
+  if (!st.platform) std::abort();  // no screen to report on: the console was never started
   const auto number = static_cast<std::uint16_t>(code);
   st.report = {number, location, file};
   if (st.hooks.wait_player_idle) st.hooks.wait_player_idle();

@@ -53,7 +53,8 @@ struct FatalReport {
 };
 
 // Takes the display over as it finds it: cursor where it stands, colour 7, border 0, cursor
-// hidden, standard palette. Starts a fresh console (tests call it once per simulated PC).
+// hidden, standard palette. Starts a fresh console (tests call it once per simulated PC), with
+// no music hooks: set them after this call.
 void start_console(const ConsolePlatform& platform);
 void set_music_hooks(MusicHooks hooks);
 const TextScreen& text_screen();

@@ -32,6 +32,8 @@ KeyCode key_for_byte(unsigned char byte) {
 SimulatedPc::SimulatedPc(SimOptions options)
     : initial_cursor_(options.cursor),
       cursor_(options.cursor),
+      cursor_visible_at_start_(options.cursor_visible),
+      cursor_shown_(options.cursor_visible),
       day_tick_(options.start_day_tick % day_ticks_per_day) {}
 
 void SimulatedPc::strike(KeyCode key, std::uint64_t at) {
@@ -84,6 +86,7 @@ KeyCode SimulatedPc::take_key() {
   if (!key_waiting()) throw std::logic_error("take_key with no key waiting");
   const KeyCode key = keys_.front().key;
   keys_.pop_front();
+  if (key_taken_) key_taken_(key);
   return key;
 }
 

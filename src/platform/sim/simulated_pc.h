@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -37,6 +39,7 @@ struct ToneEvent {
 struct SimOptions {
   std::uint32_t start_day_tick = 0;  // the time-of-day count at the start
   CursorPlace cursor{1, 1};          // where the display's cursor stands when taken over
+  bool cursor_visible = true;        // whether it shows then (restore() brings that back)
 };
 
 class SimulatedPc final : public Display,
@@ -60,6 +63,9 @@ class SimulatedPc final : public Display,
   std::size_t keys_left() const { return keys_.size(); }
   // Lets virtual time pass outside any wait of the program (runs ticks on the way).
   void advance_to(std::uint64_t time);
+  // Runs `observer` each time the program takes a key, before it acts on it: a test looks at
+  // the screen and the cursor in the middle of a line entry this way.
+  void watch_key_taken(std::function<void(KeyCode)> observer) { key_taken_ = std::move(observer); }
 
   // --- observation -----------------------------------------------------------------------
   const CellMemory& screen() const { return cells_; }
@@ -87,7 +93,10 @@ class SimulatedPc final : public Display,
   void show_cursor(bool visible) override { cursor_shown_ = visible; }
   void set_border(std::uint8_t colour) override { border_ = colour; }
   void load_standard_palette() override { ++palette_loads_; }
-  void restore() override { restored_ = true; }
+  void restore() override {
+    restored_ = true;
+    cursor_shown_ = cursor_visible_at_start_;
+  }
   void present() override { ++presents_; }
 
   // --- Keyboard ---------------------------------------------------------------------------
@@ -127,13 +136,15 @@ class SimulatedPc final : public Display,
   CellMemory cells_{};
   CursorPlace initial_cursor_;
   CursorPlace cursor_;
-  bool cursor_shown_ = true;
+  bool cursor_visible_at_start_;
+  bool cursor_shown_;
   std::uint8_t border_ = 0;
   int palette_loads_ = 0;
   bool restored_ = false;
   int presents_ = 0;
 
   std::deque<ScriptedKey> keys_;
+  std::function<void(KeyCode)> key_taken_;
 
   std::uint32_t day_tick_;
   std::uint64_t next_normal_tick_ = clocks_per_day_tick;
