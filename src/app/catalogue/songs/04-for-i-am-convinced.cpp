@@ -16,7 +16,7 @@ constexpr std::string_view lyrics[] = {
 // F major, 4/4: a broad, confident hymn; it climbs for the height and sinks for the depth.
 constexpr std::string_view melody[] = {
     "T60O2C4F8G8A4F4A+4A8G8A2O3C4C8D8C4O2A+4A4G8F8G2",
-    "A4A+8O3C8D4F4E4D8C8O2A+4A4G4F8E8D4C4F8G8A2P4",
+    "A4A+8O3C8D4F4E4D8C8O2A+4.P8G4F8E8D4C4F4G8A8G2",
     "F4A8O3C8F4E8D8C4O2A+8A8G2A4A+8O3C8D4C8O2A+8A4G4F2",
 };
 }  // namespace

@@ -13,8 +13,8 @@ constexpr std::string_view lyrics[] = {
 };
 // A major, 6/8: a gentle, lilting tune, quiet and close, like talking with a friend.
 constexpr std::string_view melody[] = {
-    "T60O2E8A8B8O3C+4O2B8A4F+8E4.F+8G+8A8B4O3C+8O2B2P4",
-    "E8A8B8O3C+4D8E4.D4C+8O2B8O3C+8O2A8F+4F+8E2P4",
+    "T60O2E8A8B8O3C+4O2B8A4F+8E4P8F+8G+8A8B4O3C+8O2B2.",
+    "E8A8B8O3C+4D8E4P8D4C+8O2B8O3C+8O2A8F+4F+8E2.",
     "E8A8B8O3C+4E8D4C+8O2B4.B4O3C+8O2B4G+8A2.",
 };
 }  // namespace

@@ -17,7 +17,7 @@ constexpr std::string_view lyrics[] = {
 // G major, 6/8: a flowing, thoughtful tune; each line pauses as if to weigh what was said.
 constexpr std::string_view melody[] = {
     "T80P8O2D8G8B4A8G4.P4G8A8B8O3C8D4O2B8O3C4.O2A4.",
-    "D8E8F+8G4A8B4.P4G8B8O3C8D8E4D8O2B2P4",
+    "B8A8G8A4.B4.P4G8B8O3C8D4P8D8E4D8O2B4.",
     "O3D8C8O2B8O3C4O2A8B4.P4O3D8O2B8A8G8A4F+8G2.",
 };
 }  // namespace

@@ -15,8 +15,8 @@ constexpr std::string_view lyrics[] = {
 // B minor, 4/4: an expectant tune that rises to its height at once, then keeps watch with repeated
 // notes.
 constexpr std::string_view melody[] = {
-    "T60P4P8O2F+8B4O3D4C+8O2B8O3C+8D8E4D4C+4O2B8O3C+8D4E4F+2.P4",
-    "F+4E8D8E4C+4D4O2B4A2G4G8A8B4O3D4C+2.P4",
+    "T60P4P8O2F+8B4O3D4C+8O2B8O3C+8D8E4.P8C+4O2B8O3C+8D4D4E4F+2.",
+    "F+4E8D8E4C+4D4O2B4A4.P8G4G8A8B4O3D4C+1",
     "D4D8D8C+4O2B4A4B8O3C+8D2E4C+4O2B4A+4B1",
 };
 }  // namespace

@@ -20,7 +20,7 @@ constexpr std::string_view lyrics[] = {
 // D major, 3/4: a stately hymn whose repeated notes say "one" again and again, rising to a high G.
 constexpr std::string_view melody[] = {
     "T60P4O2D4F+4A2A4B4A4G4F+2F+4G4A4B4O3D4C+4O2B4A2.",
-    "A4A4B4O3C+4D4E4F+2E4D4.C+8O2B4A4.G8F+4E2.D2P4",
+    "A4A4B4O3C+4D4E4F+2P4D4.C+8O2B8A8B4G4F+4E2.D2.",
     "F+4F+4A4O3D2C+4O2B4A4G4F+2A4B4B8O3C+8D4O2B4A2",
     "O3D4D4E4F+4.E8D4E2F+4G2F+4E4D4O2B4A2E4D2.",
 };
