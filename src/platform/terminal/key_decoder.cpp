@@ -1,0 +1,449 @@
+#include "platform/terminal/key_decoder.h"
+
+#include "platform/host/cp437.h"
+
+namespace velloran::platform::terminal {
+
+namespace {
+
+constexpr std::uint8_t esc = 0x1B;
+
+// Scan codes of the US keyboard for the printable ASCII characters, shifted or not.
+constexpr std::array<std::uint8_t, 128> make_ascii_scans() {
+  std::array<std::uint8_t, 128> scans{};
+  struct KeyRow {
+    const char* plain;
+    const char* shifted;
+    std::uint8_t first_scan;
+  };
+  constexpr KeyRow rows[] = {
+      {"1234567890-=", "!@#$%^&*()_+", 0x02},
+      {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
+      {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
+      {"zxcvbnm,./", "ZXCVBNM<>?", 0x2C},
+  };
+  for (const KeyRow& row : rows) {
+    for (int i = 0; row.plain[i] != 0; ++i) {
+      scans[static_cast<std::uint8_t>(row.plain[i])] =
+          static_cast<std::uint8_t>(row.first_scan + i);
+      scans[static_cast<std::uint8_t>(row.shifted[i])] =
+          static_cast<std::uint8_t>(row.first_scan + i);
+    }
+  }
+  scans['\\'] = 0x2B;
+  scans['|'] = 0x2B;
+  scans[' '] = scan::space;
+  return scans;
+}
+constexpr std::array<std::uint8_t, 128> ascii_scans = make_ascii_scans();
+
+std::uint8_t letter_scan(std::uint8_t letter) {
+  return ascii_scans[letter | 0x20];
+}
+
+// Alt with a character key: character 0 and a scan code; nullopt for keys the BIOS gives none.
+std::optional<KeyCode> alt_key(std::uint8_t byte) {
+  if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) {
+    return KeyCode{0, letter_scan(byte)};
+  }
+  if (byte >= '1' && byte <= '9') return KeyCode{0, static_cast<std::uint8_t>(0x78 + byte - '1')};
+  switch (byte) {
+    case '0':
+      return KeyCode{0, 0x81};
+    case '-':
+      return KeyCode{0, 0x82};
+    case '=':
+      return KeyCode{0, 0x83};
+    case '[':
+    case ']':
+    case ';':
+    case '\'':
+    case '`':
+    case '\\':
+    case ',':
+    case '.':
+    case '/':
+      return KeyCode{0, ascii_scans[byte]};
+    case 8:
+    case 127:
+      return KeyCode{0, scan::backspace};
+    case 9:
+      return KeyCode{0, 0xA5};
+    case 13:
+      return KeyCode{0, scan::enter};
+    default:
+      return std::nullopt;
+  }
+}
+
+// Keys with a scan code and no character, and the BIOS codes with Shift, Ctrl and Alt.
+enum class Named {
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  page_up,
+  page_down,
+  insert,
+  del,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+};
+
+struct ModifiedScans {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+
+// clang-format off
+constexpr ModifiedScans named_scans[] = {
+    {0x48, 0x48, 0x8D, 0x98},  // up
+    {0x50, 0x50, 0x91, 0xA0},  // down
+    {0x4B, 0x4B, 0x73, 0x9B},  // left
+    {0x4D, 0x4D, 0x74, 0x9D},  // right
+    {0x47, 0x47, 0x77, 0x97},  // home
+    {0x4F, 0x4F, 0x75, 0x9F},  // end
+    {0x49, 0x49, 0x84, 0x99},  // page up
+    {0x51, 0x51, 0x76, 0xA1},  // page down
+    {0x52, 0x52, 0x92, 0xA2},  // insert
+    {0x53, 0x53, 0x93, 0xA3},  // delete
+    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},  // F1 to F3
+    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},  // F4 to F6
+    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},  // F7 to F9
+    {0x44, 0x5D, 0x67, 0x71},                                                      // F10
+    {0x85, 0x87, 0x89, 0x8B},  // F11
+    {0x86, 0x88, 0x8A, 0x8C},  // F12
+};
+// clang-format on
+
+// The xterm modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4 (+ Meta 8, taken as Alt).
+KeyCode named_key(Named key, int modifier) {
+  const ModifiedScans& scans = named_scans[static_cast<int>(key)];
+  const int bits = modifier > 1 ? modifier - 1 : 0;
+  if (bits & (2 | 8)) return {0, scans.alt};
+  if (bits & 4) return {0, scans.ctrl};
+  if (bits & 1) return {0, scans.shift};
+  return {0, scans.plain};
+}
+
+constexpr int shift_modifier = 2;
+constexpr int ctrl_modifier = 5;
+
+// The keys of "ESC [ n ~" (and of the rxvt forms ending in $, ^ or @).
+std::optional<Named> tilde_key(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return Named::home;
+    case 2:
+      return Named::insert;
+    case 3:
+      return Named::del;
+    case 4:
+    case 8:
+      return Named::end;
+    case 5:
+      return Named::page_up;
+    case 6:
+      return Named::page_down;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return static_cast<Named>(static_cast<int>(Named::f1) + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return static_cast<Named>(static_cast<int>(Named::f6) + number - 17);
+    case 23:
+      return Named::f11;
+    case 24:
+      return Named::f12;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keys of a final letter: "ESC [ A", "ESC O A", "ESC [ 1 ; 5 A" and the like.
+std::optional<Named> letter_key(std::uint8_t final_byte) {
+  switch (final_byte) {
+    case 'A':
+      return Named::up;
+    case 'B':
+      return Named::down;
+    case 'C':
+      return Named::right;
+    case 'D':
+      return Named::left;
+    case 'H':
+      return Named::home;
+    case 'F':
+      return Named::end;
+    case 'P':
+      return Named::f1;
+    case 'Q':
+      return Named::f2;
+    case 'R':
+      return Named::f3;
+    case 'S':
+      return Named::f4;
+    default:
+      return std::nullopt;
+  }
+}
+
+// rxvt: "ESC [ a" is Shift+Up, "ESC O a" Ctrl+Up, and so on for b, c, d.
+std::optional<Named> rxvt_arrow(std::uint8_t final_byte) {
+  if (final_byte < 'a' || final_byte > 'd') return std::nullopt;
+  return letter_key(static_cast<std::uint8_t>(final_byte - 'a' + 'A'));
+}
+
+struct Parameters {
+  int values[4] = {0, 0, 0, 0};
+  int count = 0;
+  bool valid = true;
+};
+
+// Decimal numbers separated by ';'. Private forms ('<', '=', '>', '?' first; ':' sub-parameters)
+// are no keys.
+Parameters parse_parameters(const std::uint8_t* bytes, std::size_t length) {
+  Parameters p;
+  if (length == 0) return p;
+  p.count = 1;
+  for (std::size_t i = 0; i < length; ++i) {
+    const std::uint8_t b = bytes[i];
+    if (b >= '0' && b <= '9') {
+      int& value = p.values[p.count - 1];
+      if (value < 10000) value = value * 10 + (b - '0');
+    } else if (b == ';' && p.count < 4) {
+      ++p.count;
+    } else {
+      p.valid = false;
+    }
+  }
+  return p;
+}
+
+std::optional<KeyCode> csi_key(const Parameters& p, std::uint8_t final_byte) {
+  const int first = p.count >= 1 ? p.values[0] : 0;
+  const int modifier = p.count >= 2 ? p.values[1] : 1;
+  if (const auto named = letter_key(final_byte)) return named_key(*named, modifier);
+  if (const auto arrow = rxvt_arrow(final_byte); arrow && p.count == 0) {
+    return named_key(*arrow, shift_modifier);
+  }
+  switch (final_byte) {
+    case 'Z':
+      return KeyCode{0, scan::tab};  // Shift+Tab
+    case '~':
+    case '$':
+    case '^':
+    case '@': {
+      const auto named = tilde_key(first);
+      if (!named) return std::nullopt;
+      if (final_byte == '$') return named_key(*named, shift_modifier);
+      if (final_byte == '^') return named_key(*named, ctrl_modifier);
+      if (final_byte == '@') return named_key(*named, ctrl_modifier + 1);
+      return named_key(*named, modifier);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+// SS3: cursor and F1 to F4 keys in application mode, and the keypad.
+std::optional<KeyCode> ss3_key(const Parameters& p, std::uint8_t final_byte) {
+  const int modifier = p.count >= 1 ? p.values[p.count - 1] : 1;
+  if (const auto named = letter_key(final_byte)) return named_key(*named, modifier);
+  if (const auto arrow = rxvt_arrow(final_byte)) return named_key(*arrow, ctrl_modifier);
+  constexpr std::string_view keypad_finals = "jklmnopqrstuvwxyX";
+  constexpr std::string_view keypad_characters = "*+,-./0123456789=";
+  if (final_byte == 'M') return key_of_byte(13);
+  const std::size_t at = keypad_finals.find(static_cast<char>(final_byte));
+  if (at != std::string_view::npos) {
+    return key_of_byte(static_cast<std::uint8_t>(keypad_characters[at]));
+  }
+  return std::nullopt;
+}
+
+// The Linux console's F1 to F5: "ESC [ [ A" to "ESC [ [ E".
+std::optional<KeyCode> linux_function_key(std::uint8_t final_byte) {
+  if (final_byte < 'A' || final_byte > 'E') return std::nullopt;
+  return named_key(static_cast<Named>(static_cast<int>(Named::f1) + final_byte - 'A'), 1);
+}
+
+std::size_t utf8_length(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+void emit(KeyQueue& keys, std::optional<KeyCode> key) {
+  if (key) keys.push(*key);
+}
+
+void clear(KeyDecoder& d) {
+  d.length = 0;
+  d.overlong = false;
+}
+
+void append(KeyDecoder& d, std::uint8_t byte) {
+  if (d.length < d.pending.size()) {
+    d.pending[d.length++] = byte;
+  } else {
+    d.overlong = true;
+  }
+}
+
+void start(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
+  if (byte == esc || utf8_length(byte) != 0) {
+    append(d, byte);
+  } else if (byte < 0x80) {
+    keys.push(key_of_byte(byte));
+  }
+  // Any other byte cannot start a character: dropped.
+}
+
+void finish_utf8(KeyDecoder& d, KeyQueue& keys) {
+  const std::size_t n = d.length;
+  char32_t c = d.pending[0] & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < n; ++i) c = (c << 6) | (d.pending[i] & 0x3F);
+  constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  clear(d);
+  if (c < smallest[n] || (c >= 0xD800 && c <= 0xDFFF)) return;  // not a character
+  if (const auto code = host::cp437_of_unicode(c)) keys.push(KeyCode{*code, 0});
+}
+
+void finish_sequence(KeyDecoder& d, KeyQueue& keys) {
+  if (!d.overlong) {
+    const std::uint8_t introducer = d.pending[1];
+    const std::uint8_t final_byte = d.pending[d.length - 1];
+    if (introducer == '[' && d.length == 4 && d.pending[2] == '[') {
+      emit(keys, linux_function_key(final_byte));
+    } else {
+      const Parameters p = parse_parameters(d.pending.data() + 2, d.length - 3);
+      if (p.valid) emit(keys, introducer == '[' ? csi_key(p, final_byte) : ss3_key(p, final_byte));
+    }
+  }
+  clear(d);
+}
+
+void continue_escape(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
+  if (d.length == 1) {
+    if (byte == '[' || byte == 'O') {
+      append(d, byte);
+    } else if (byte == esc) {
+      keys.push(key_of_byte(esc));  // the first Esc was a key of its own; the second pends
+    } else if (byte < 0x80) {
+      emit(keys, alt_key(byte));
+      clear(d);
+    } else {
+      keys.push(key_of_byte(esc));
+      clear(d);
+      start(d, byte, keys);
+    }
+    return;
+  }
+  const bool csi = d.pending[1] == '[';
+  if (csi && d.length == 2 && byte == '[') {
+    append(d, byte);  // the Linux console's function keys
+  } else if (csi && d.length == 3 && d.pending[2] == '[') {
+    append(d, byte);
+    finish_sequence(d, keys);
+  } else if (byte >= 0x40 && byte <= 0x7E) {
+    append(d, byte);
+    finish_sequence(d, keys);
+  } else if (csi && byte == '$' && d.length > 2) {
+    append(d, byte);  // rxvt's Shift form ends in '$'
+    finish_sequence(d, keys);
+  } else if (byte >= 0x20 && byte <= 0x3F) {
+    append(d, byte);
+  } else {
+    // Not part of a sequence: what came so far is dropped, the byte starts afresh.
+    clear(d);
+    start(d, byte, keys);
+  }
+}
+
+}  // namespace
+
+KeyCode key_of_byte(std::uint8_t byte) {
+  switch (byte) {
+    case 0:
+      return {0, 0x03};  // Ctrl+2 (Ctrl+@, Ctrl+Space)
+    case 8:
+    case 127:
+      return {8, scan::backspace};
+    case 9:
+      return {9, scan::tab};
+    case 10:
+      return {10, 0x24};  // Ctrl+J
+    case 13:
+      return {13, scan::enter};
+    case esc:
+      return {esc, scan::escape};
+    case 28:
+      return {28, 0x2B};
+    case 29:
+      return {29, 0x1B};
+    case 30:
+      return {30, 0x07};
+    case 31:
+      return {31, 0x0C};
+    default:
+      break;
+  }
+  if (byte < 27) return {byte, letter_scan(static_cast<std::uint8_t>('a' + byte - 1))};
+  if (byte < 0x80) return {byte, ascii_scans[byte]};
+  return {0, 0};
+}
+
+void decode_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_ns,
+                  KeyQueue& keys) {
+  for (const char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (decoder.length == 0) {
+      start(decoder, byte, keys);
+    } else if (decoder.pending[0] == esc) {
+      continue_escape(decoder, byte, keys);
+    } else if ((byte & 0xC0) == 0x80) {
+      append(decoder, byte);
+      if (decoder.length == utf8_length(decoder.pending[0])) finish_utf8(decoder, keys);
+    } else {
+      clear(decoder);  // a character cut short
+      start(decoder, byte, keys);
+    }
+  }
+  if (!bytes.empty()) decoder.last_byte_ns = now_ns;
+}
+
+void decode_pause(KeyDecoder& decoder, std::int64_t now_ns, KeyQueue& keys) {
+  if (decoder.length == 0 || now_ns - decoder.last_byte_ns < lone_escape_ns) return;
+  if (decoder.pending[0] == esc && decoder.length == 1) {
+    keys.push(key_of_byte(esc));
+  } else if (decoder.pending[0] == esc && decoder.length == 2) {
+    emit(keys, alt_key(decoder.pending[1]));  // Alt+[ or Alt+O
+  }
+  clear(decoder);
+}
+
+std::optional<std::int64_t> decoder_deadline(const KeyDecoder& decoder) {
+  if (decoder.length == 0) return std::nullopt;
+  return decoder.last_byte_ns + lone_escape_ns;
+}
+
+}  // namespace velloran::platform::terminal

@@ -1,0 +1,259 @@
+#include "platform/terminal/terminal_pc.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/host/host_clock.h"
+#include "platform/host/signal_restore.h"
+
+namespace velloran::platform::terminal {
+
+namespace {
+
+// What the signal handlers need, set up before the terminal is taken over.
+struct SignalShared {
+  int input_fd = -1;
+  int output_fd = -1;
+  termios found{};
+  termios raw{};
+  int wake_read_fd = -1;
+  int wake_write_fd = -1;
+  std::atomic<bool> taken{false};
+  std::atomic<bool> redraw_wanted{false};
+  std::atomic<bool> size_changed{false};
+};
+SignalShared shared;
+std::atomic<bool> instance_exists{false};
+
+void write_fully(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written > 0) {
+      bytes += written;
+      length -= static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+    } else {
+      return;  // the terminal is gone: nothing more can be shown
+    }
+  }
+}
+
+void wake_waits() {
+  const char byte = 1;
+  const int saved_errno = errno;
+  [[maybe_unused]] const ssize_t ignored = ::write(shared.wake_write_fd, &byte, 1);
+  errno = saved_errno;
+}
+
+void on_window_change(int) {
+  shared.size_changed.store(true);
+  wake_waits();
+}
+
+termios raw_mode_of(termios mode) {
+  // Every key reaches the program as bytes: no signals from Ctrl-C, Ctrl-Z or Ctrl-\, no flow
+  // control from Ctrl-S and Ctrl-Q, no line editing, no echo, no newline translation.
+  mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                         IXON | IXOFF);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  mode.c_cflag |= CS8;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+timespec timespec_of(std::int64_t ns) {
+  return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+}  // namespace
+
+std::string terminal_problem(int input_fd, int output_fd) {
+  const bool input_ok = ::isatty(input_fd) == 1;
+  const bool output_ok = ::isatty(output_fd) == 1;
+  if (input_ok && output_ok) return {};
+  if (!input_ok && !output_ok) return "standard input and output must be a terminal";
+  return input_ok ? "standard output must be a terminal" : "standard input must be a terminal";
+}
+
+TerminalPc::TerminalPc(int input_fd, int output_fd, ColourDepth depth)
+    : input_fd_(input_fd), output_fd_(output_fd), depth_(depth) {
+  if (instance_exists.exchange(true)) throw std::logic_error("one terminal at a time");
+  frame_.reserve(1 << 16);
+  termios found{};
+  int wake[2];
+  if (::tcgetattr(input_fd, &found) != 0 || ::pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+    instance_exists.store(false);
+    throw std::runtime_error("the terminal cannot be set up");
+  }
+  shared.input_fd = input_fd;
+  shared.output_fd = output_fd;
+  shared.found = found;
+  shared.raw = raw_mode_of(found);
+  shared.wake_read_fd = wake[0];
+  shared.wake_write_fd = wake[1];
+  shared.redraw_wanted.store(false);
+  shared.size_changed.store(false);
+
+  struct sigaction action {};
+  action.sa_handler = on_window_change;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &action, nullptr);
+  host::install_signal_restore({hand_back_terminal, take_over_terminal});
+
+  read_size();
+  take_over_terminal();
+  shared.redraw_wanted.store(false);  // nothing is drawn yet: the first frame draws everything
+}
+
+TerminalPc::~TerminalPc() {
+  restore();
+  signal(SIGWINCH, SIG_DFL);
+  ::close(shared.wake_read_fd);
+  ::close(shared.wake_write_fd);
+  shared.wake_read_fd = shared.wake_write_fd = -1;
+  instance_exists.store(false);
+}
+
+void TerminalPc::hand_back_terminal() {
+  if (!shared.taken.exchange(false)) return;
+  write_fully(shared.output_fd, leave_sequence.data(), leave_sequence.size());
+  ::tcsetattr(shared.input_fd, TCSANOW, &shared.found);
+}
+
+void TerminalPc::take_over_terminal() {
+  if (shared.taken.exchange(true)) return;
+  ::tcsetattr(shared.input_fd, TCSANOW, &shared.raw);
+  write_fully(shared.output_fd, enter_sequence.data(), enter_sequence.size());
+  // The terminal may have been changed meanwhile (a stop, a shell): everything is drawn anew.
+  shared.redraw_wanted.store(true);
+  shared.size_changed.store(true);
+  wake_waits();
+}
+
+void TerminalPc::restore() {
+  if (restored_) return;
+  restored_ = true;
+  hand_back_terminal();
+}
+
+void TerminalPc::read_size() {
+  winsize size{};
+  if (::ioctl(output_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    size_ = {size.ws_col, size.ws_row};
+  } else {
+    size_ = {};
+  }
+}
+
+void TerminalPc::send(const std::string& bytes) {
+  if (bytes.empty()) return;
+  write_fully(output_fd_, bytes.data(), bytes.size());
+  bytes_sent_ += bytes.size();
+  ++frames_sent_;
+}
+
+void TerminalPc::present() {
+  if (restored_ || !shared.taken.load()) return;
+  if (shared.redraw_wanted.exchange(false)) {
+    picture_ = TerminalPicture{};
+    notice_size_ = {0, 0};
+  }
+  if (shared.size_changed.exchange(false)) {
+    read_size();
+    picture_.grid_known = false;  // a resized terminal may have moved or kept anything
+  }
+  frame_.clear();
+  if (size_.columns < screen_columns || size_.rows < screen_rows) {
+    if (notice_size_.columns != size_.columns || notice_size_.rows != size_.rows) {
+      render_size_notice(picture_, size_.columns, size_.rows, depth_, frame_);
+      notice_size_ = size_;
+    }
+  } else {
+    notice_size_ = {0, 0};
+    const bool blink_visible = blink_visible_at(host::steady_nanoseconds());
+    render_frame(picture_, {cells_, blink_visible, cursor_, cursor_visible_}, depth_, frame_);
+  }
+  send(frame_);
+}
+
+void TerminalPc::take_input(std::int64_t deadline_ns) {
+  pollfd watched[2] = {{shared.wake_read_fd, POLLIN, 0}, {input_fd_, POLLIN, 0}};
+  // A full queue leaves further bytes with the terminal until keys are taken: none is lost.
+  const nfds_t count = input_open_ && keys_.room() > 0 ? 2 : 1;
+  const std::int64_t wait_ns = std::max<std::int64_t>(0, deadline_ns - host::steady_nanoseconds());
+  const timespec timeout = timespec_of(wait_ns);
+  const int ready = ::ppoll(watched, count, &timeout, nullptr);
+  if (ready > 0 && (watched[0].revents & POLLIN)) {
+    char drain[64];
+    while (::read(shared.wake_read_fd, drain, sizeof drain) > 0) {
+    }
+  }
+  if (ready > 0 && count == 2 && (watched[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+    char bytes[4096];
+    const std::size_t room = std::min(keys_.room(), sizeof bytes);
+    const ssize_t got = ::read(input_fd_, bytes, room);
+    if (got > 0) {
+      decode_bytes(decoder_, std::string_view(bytes, static_cast<std::size_t>(got)),
+                   host::steady_nanoseconds(), keys_);
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal has hung up: end as a hang-up signal would.
+      input_open_ = false;
+      ::raise(SIGHUP);
+    }
+  }
+  decode_pause(decoder_, host::steady_nanoseconds(), keys_);
+}
+
+bool TerminalPc::key_waiting() {
+  if (keys_.empty()) take_input(0);
+  return !keys_.empty();
+}
+
+KeyCode TerminalPc::take_key() {
+  if (keys_.empty()) return {};
+  return keys_.pop();
+}
+
+void TerminalPc::wait(std::uint64_t timer_clocks, bool until_key) {
+  present();
+  const std::int64_t deadline =
+      host::steady_nanoseconds() + host::nanoseconds_of_clocks(timer_clocks);
+  while (true) {
+    if (until_key && !keys_.empty()) return;
+    const std::int64_t now = host::steady_nanoseconds();
+    if (now >= deadline) return;
+    std::int64_t wake_at = deadline;
+    // Blink needs a wake-up at each change of phase, but only while something blinks.
+    if (has_blinking_cells(cells_)) wake_at = std::min(wake_at, next_blink_change(now));
+    if (const auto pending = decoder_deadline(decoder_)) wake_at = std::min(wake_at, *pending);
+    take_input(wake_at);
+    present();
+  }
+}
+
+void TerminalPc::wait_for_key(std::uint64_t timer_clocks) {
+  wait(timer_clocks, true);
+}
+
+void TerminalPc::sleep(std::uint64_t timer_clocks) {
+  wait(timer_clocks, false);
+}
+
+}  // namespace velloran::platform::terminal

@@ -1,0 +1,90 @@
+#pragma once
+// The PC's display, keyboard and waits on a Unix terminal, driven directly through termios and
+// escape sequences. The terminal is taken over (raw input, alternate screen, hidden cursor) for
+// the life of the object and handed back on every way out, signals and crashes included.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_picture.h"
+#include "platform/time_of_day.h"
+
+namespace velloran::platform::terminal {
+
+// Why the program cannot run on these descriptors ("" when it can): both must be terminals.
+std::string terminal_problem(int input_fd, int output_fd);
+
+struct TerminalSize {
+  int columns = screen_columns;
+  int rows = screen_rows;
+};
+
+// Only one exists at a time: the signal handlers reach it through static data.
+class TerminalPc final : public Display, public Keyboard, public Waiter {
+ public:
+  TerminalPc(int input_fd, int output_fd, ColourDepth depth);
+  ~TerminalPc() override;
+  TerminalPc(const TerminalPc&) = delete;
+  TerminalPc& operator=(const TerminalPc&) = delete;
+
+  // --- Display ----------------------------------------------------------------------------
+  CellMemory& cells() override { return cells_; }
+  CursorPlace initial_cursor() override { return {1, 1}; }  // the alternate screen starts empty
+  void place_cursor(int row, int column) override { cursor_ = {row, column}; }
+  void show_cursor(bool visible) override { cursor_visible_ = visible; }
+  void set_border(std::uint8_t colour) override { border_ = colour; }
+  void load_standard_palette() override {}  // colours are sent as the standard palette's own
+  void restore() override;
+  void present() override;
+
+  // --- Keyboard ---------------------------------------------------------------------------
+  bool key_waiting() override;
+  KeyCode take_key() override;
+
+  // --- Waiter -----------------------------------------------------------------------------
+  void wait_for_key(std::uint64_t timer_clocks) override;
+  void sleep(std::uint64_t timer_clocks) override;
+
+  // Async-signal-safe: the terminal as it was found / as the program has it (again).
+  static void hand_back_terminal();
+  static void take_over_terminal();
+
+  // For measurements: bytes sent to the terminal so far, and frames written.
+  std::uint64_t bytes_sent() const { return bytes_sent_; }
+  std::uint64_t frames_sent() const { return frames_sent_; }
+  TerminalSize size() const { return size_; }
+
+ private:
+  void wait(std::uint64_t timer_clocks, bool until_key);
+  // Takes in what the terminal has sent, sleeping at most until `deadline_ns` (steady clock) for
+  // it or for a signal's news; returns at once for a deadline already past.
+  void take_input(std::int64_t deadline_ns);
+  void send(const std::string& bytes);
+  void read_size();
+
+  int input_fd_;
+  int output_fd_;
+  ColourDepth depth_;
+  CellMemory cells_{};
+  CursorPlace cursor_{1, 1};
+  bool cursor_visible_ = false;
+  std::uint8_t border_ = 0;
+  bool restored_ = false;
+
+  TerminalPicture picture_;
+  TerminalSize size_;
+  TerminalSize notice_size_{0, 0};  // the size the notice was drawn for; 0 x 0 when not shown
+  std::string frame_;
+
+  KeyDecoder decoder_;
+  KeyQueue keys_;
+  bool input_open_ = true;
+
+  std::uint64_t bytes_sent_ = 0;
+  std::uint64_t frames_sent_ = 0;
+};
+
+}  // namespace velloran::platform::terminal

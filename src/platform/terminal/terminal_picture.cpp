@@ -1,0 +1,334 @@
+#include "platform/terminal/terminal_picture.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "platform/host/cp437.h"
+
+namespace velloran::platform::terminal {
+
+namespace {
+
+// clang-format off
+constexpr std::array<Rgb, 16> vga_palette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+// PC order is blue, green, red in bits 0 to 2; ANSI order is red, green, blue.
+constexpr std::array<int, 16> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// clang-format on
+
+constexpr std::int64_t blink_half_ns = 16LL * 1'000'000'000 / 70;
+
+bool is_blank_glyph(char32_t glyph) {
+  return glyph == U' ';
+}
+
+void append_number(std::string& out, int value) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+std::size_t number_length(int value) {
+  return value >= 100 ? 3 : value >= 10 ? 2 : 1;
+}
+
+// One frame in the making: the output and what the terminal will show once it has it.
+struct FrameWriter {
+  TerminalPicture& shown;
+  ColourDepth depth;
+  std::string& out;
+
+  // --- colours ------------------------------------------------------------------------------
+  void colour_parameters(bool foreground, int pc_colour) {
+    if (depth == ColourDepth::truecolour) {
+      const Rgb rgb = vga_palette[pc_colour];
+      out += foreground ? "38;2;" : "48;2;";
+      append_number(out, rgb.red);
+      out += ';';
+      append_number(out, rgb.green);
+      out += ';';
+      append_number(out, rgb.blue);
+    } else {
+      const int ansi = ansi_of_pc[pc_colour];
+      append_number(out, foreground ? (ansi < 8 ? 30 + ansi : 90 + ansi - 8) : 40 + ansi);
+    }
+  }
+
+  void set_pen(std::uint8_t foreground, std::uint8_t background) {
+    const bool change_foreground =
+        foreground != any_foreground && shown.pen_foreground != foreground;
+    const bool change_background = shown.pen_background != background;
+    if (!change_foreground && !change_background) return;
+    out += "\x1b[";
+    if (change_foreground) colour_parameters(true, foreground);
+    if (change_foreground && change_background) out += ';';
+    if (change_background) colour_parameters(false, background);
+    out += 'm';
+    if (change_foreground) shown.pen_foreground = foreground;
+    shown.pen_background = background;
+  }
+
+  bool pen_fits(const ShownCell& cell) const {
+    return cell.background == shown.pen_background &&
+           (cell.foreground == any_foreground || cell.foreground == shown.pen_foreground);
+  }
+
+  // --- cursor -------------------------------------------------------------------------------
+  static std::size_t glyph_length(char32_t glyph) {
+    char bytes[4];
+    return host::encode_utf8(glyph, bytes);
+  }
+
+  void put_glyph(char32_t glyph) {
+    char bytes[4];
+    out.append(bytes, host::encode_utf8(glyph, bytes));
+  }
+
+  void absolute_move(int row, int column) {
+    out += "\x1b[";
+    if (row != 1 || column != 1) append_number(out, row);
+    if (column != 1) {
+      out += ';';
+      append_number(out, column);
+    }
+    out += 'H';
+  }
+
+  void relative_move(char direction, int distance) {
+    out += "\x1b[";
+    if (distance != 1) append_number(out, distance);
+    out += direction;
+  }
+
+  // The cheapest way there: an absolute move, a relative one, carriage return and line feed,
+  // or writing the unchanged cells in between again.
+  void move_to(int row, int column) {
+    const int from_row = shown.cursor_row;
+    const int from_column = shown.cursor_column;
+    if (from_row == row && from_column == column) return;
+    const std::size_t absolute_cost = 3 + (row != 1 || column != 1 ? number_length(row) : 0) +
+                                      (column != 1 ? 1 + number_length(column) : 0);
+    std::size_t best_cost = absolute_cost;
+    enum class Way {
+      absolute,
+      forward,
+      back,
+      carriage_return,
+      next_line,
+      rewrite
+    } way = Way::absolute;
+    const auto consider = [&](Way candidate, std::size_t cost) {
+      if (cost < best_cost) {
+        best_cost = cost;
+        way = candidate;
+      }
+    };
+    if (from_row != 0) {
+      if (from_row == row && column > from_column) {
+        const int gap = column - from_column;
+        consider(Way::forward, 3 + (gap != 1 ? number_length(gap) : 0));
+        std::size_t rewrite_cost = 0;
+        bool can_rewrite = true;
+        for (int c = from_column; c < column && can_rewrite; ++c) {
+          const ShownCell& cell = shown.cells[cell_index(row, c)];
+          can_rewrite = pen_fits(cell);
+          rewrite_cost += glyph_length(cell.glyph);
+        }
+        if (can_rewrite) consider(Way::rewrite, rewrite_cost);
+      } else if (from_row == row) {
+        const int gap = from_column - column;
+        consider(Way::back, 3 + (gap != 1 ? number_length(gap) : 0));
+        if (column == 1) consider(Way::carriage_return, 1);
+      } else if (row == from_row + 1 && column == 1) {
+        consider(Way::next_line, 2);
+      }
+    }
+    switch (way) {
+      case Way::absolute:
+        absolute_move(row, column);
+        break;
+      case Way::forward:
+        relative_move('C', column - from_column);
+        break;
+      case Way::back:
+        relative_move('D', from_column - column);
+        break;
+      case Way::carriage_return:
+        out += '\r';
+        break;
+      case Way::next_line:
+        out += "\r\n";
+        break;
+      case Way::rewrite:
+        for (int c = from_column; c < column; ++c) put_glyph(shown.cells[cell_index(row, c)].glyph);
+        break;
+    }
+    shown.cursor_row = row;
+    shown.cursor_column = column;
+  }
+
+  // --- cells --------------------------------------------------------------------------------
+  void write_cell(int row, int column, const ShownCell& cell) {
+    move_to(row, column);
+    set_pen(cell.foreground, cell.background);
+    put_glyph(cell.glyph);
+    shown.cells[cell_index(row, column)] = cell;
+    // Without autowrap the cursor stops on the last column; where exactly is left unassumed.
+    if (column < screen_columns) {
+      shown.cursor_column = column + 1;
+    } else {
+      shown.cursor_row = 0;
+      shown.cursor_column = 0;
+    }
+  }
+
+  // Blanks `count` cells from (row, column) in one erase (ECH), which leaves the cursor in place.
+  void erase_cells(int row, int column, int count, std::uint8_t background) {
+    move_to(row, column);
+    set_pen(any_foreground, background);
+    relative_move('X', count);
+    for (int c = column; c < column + count; ++c) {
+      shown.cells[cell_index(row, c)] = ShownCell{U' ', any_foreground, background};
+    }
+  }
+
+  void clear_terminal() {
+    set_pen(7, 0);  // the pen always holds a colour of ours, never the terminal's default
+    out += "\x1b[2J";
+    shown.cells.fill(ShownCell{U' ', any_foreground, 0});
+    shown.grid_known = true;
+  }
+};
+
+// Erasing a run of blanks costs about 6 bytes and a move after it; below this, spaces are cheaper.
+constexpr int shortest_erase = 10;
+
+}  // namespace
+
+ColourDepth colour_depth_of(const char* colorterm) {
+  if (colorterm != nullptr &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    return ColourDepth::truecolour;
+  }
+  return ColourDepth::ansi16;
+}
+
+Rgb vga_colour(int pc_colour) {
+  return vga_palette[pc_colour & 15];
+}
+
+int ansi_colour(int pc_colour) {
+  return ansi_of_pc[pc_colour & 15];
+}
+
+ShownCell shown_cell(ScreenCell cell, bool blink_visible) {
+  const auto background = static_cast<std::uint8_t>((cell.attribute >> 4) & 7);
+  const bool hidden_by_blink = (cell.attribute & 0x80) != 0 && !blink_visible;
+  const char32_t glyph = hidden_by_blink ? U' ' : host::glyph_of_cp437(cell.code);
+  if (is_blank_glyph(glyph)) return ShownCell{U' ', any_foreground, background};
+  return ShownCell{glyph, static_cast<std::uint8_t>(cell.attribute & 15), background};
+}
+
+bool has_blinking_cells(const CellMemory& cells) {
+  for (const ScreenCell& cell : cells) {
+    if (cell.attribute & 0x80) return true;
+  }
+  return false;
+}
+
+bool blink_visible_at(std::int64_t steady_ns) {
+  return (steady_ns / blink_half_ns) % 2 == 0;
+}
+
+std::int64_t next_blink_change(std::int64_t steady_ns) {
+  return (steady_ns / blink_half_ns + 1) * blink_half_ns;
+}
+
+void render_frame(TerminalPicture& shown, const WantedPicture& wanted, ColourDepth depth,
+                  std::string& out) {
+  const std::size_t start = out.size();
+  out += begin_frame;
+  const std::size_t body = out.size();
+  FrameWriter frame{shown, depth, out};
+  if (!shown.grid_known) frame.clear_terminal();
+
+  for (int row = 1; row <= screen_rows; ++row) {
+    int column = 1;
+    while (column <= screen_columns) {
+      const ShownCell cell =
+          shown_cell(wanted.cells[cell_index(row, column)], wanted.blink_visible);
+      if (cell == shown.cells[cell_index(row, column)]) {
+        ++column;
+        continue;
+      }
+      if (is_blank_glyph(cell.glyph)) {
+        // A run of blanks of one colour, up to its last cell that needs changing.
+        int run = 0;
+        int needed = 0;
+        for (int c = column; c <= screen_columns; ++c) {
+          const ShownCell next = shown_cell(wanted.cells[cell_index(row, c)], wanted.blink_visible);
+          if (next != cell) break;
+          ++run;
+          if (next != shown.cells[cell_index(row, c)]) needed = run;
+        }
+        if (needed >= shortest_erase) {
+          frame.erase_cells(row, column, needed, cell.background);
+          column += needed;
+          continue;
+        }
+      }
+      frame.write_cell(row, column, cell);
+      ++column;
+    }
+  }
+
+  if (wanted.cursor_visible) {
+    frame.move_to(wanted.cursor.row, wanted.cursor.column);
+    if (!shown.cursor_shown) out += "\x1b[?25h";
+    shown.cursor_shown = true;
+  } else if (shown.cursor_shown) {
+    out += "\x1b[?25l";
+    shown.cursor_shown = false;
+  }
+
+  if (out.size() == body) {
+    out.resize(start);
+  } else {
+    out += end_frame;
+  }
+}
+
+void render_size_notice(TerminalPicture& shown, int columns, int rows, ColourDepth depth,
+                        std::string& out) {
+  std::string notice = "Velloran needs 80 \u00d7 25; this terminal is ";
+  append_number(notice, columns);
+  notice += " \u00d7 ";
+  append_number(notice, rows);
+  // Cut to the width, counting characters, not bytes.
+  std::size_t cut = 0;
+  int width = 0;
+  while (cut < notice.size() && width < columns) {
+    ++width;
+    ++cut;
+    while (cut < notice.size() && (static_cast<unsigned char>(notice[cut]) & 0xC0) == 0x80) ++cut;
+  }
+  notice.resize(cut);
+
+  out += begin_frame;
+  FrameWriter frame{shown, depth, out};
+  frame.set_pen(7, 0);
+  out += "\x1b[?25l\x1b[2J";
+  frame.absolute_move(rows > 1 ? (rows + 1) / 2 : 1, 1 + (columns - width) / 2);
+  out += notice;
+  out += end_frame;
+  shown.grid_known = false;
+  shown.cursor_row = 0;
+  shown.cursor_column = 0;
+  shown.cursor_shown = false;
+}
+
+}  // namespace velloran::platform::terminal
