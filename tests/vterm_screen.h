@@ -1,0 +1,98 @@
+#pragma once
+// A terminal emulator (libvterm) to feed the front end's output to and read the picture back,
+// cell by cell with its colours, cursor and modes.
+
+#include <vterm.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "terminal_reference.h"
+
+namespace velloran::testing {
+
+struct VtermCell {
+  char32_t glyph = U' ';  // an empty cell reads as a blank
+  ReferenceRgb foreground{};
+  ReferenceRgb background{};
+  int foreground_index = -1;  // the ANSI palette number if the colour was given as one
+  int background_index = -1;
+};
+
+class VtermScreen {
+ public:
+  VtermScreen(int rows, int columns) : rows_(rows), columns_(columns) {
+    vt_ = vterm_new(rows, columns);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = &VtermScreen::on_property;
+    callbacks_.movecursor = &VtermScreen::on_cursor;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~VtermScreen() { vterm_free(vt_); }
+  VtermScreen(const VtermScreen&) = delete;
+  VtermScreen& operator=(const VtermScreen&) = delete;
+
+  void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  void resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vt_, rows, columns);
+  }
+
+  // Row and column from 1, as on the PC.
+  VtermCell cell(int row, int column) const {
+    VTermScreenCell raw{};
+    vterm_screen_get_cell(screen_, {row - 1, column - 1}, &raw);
+    VtermCell cell;
+    cell.glyph = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
+    cell.foreground = colour_of(raw.fg, cell.foreground_index);
+    cell.background = colour_of(raw.bg, cell.background_index);
+    return cell;
+  }
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  bool alternate_screen() const { return alternate_screen_; }
+  bool cursor_visible() const { return cursor_visible_; }
+  int cursor_shape() const { return cursor_shape_; }
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }
+
+ private:
+  ReferenceRgb colour_of(VTermColor colour, int& index) const {
+    index = VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+    vterm_screen_convert_color_to_rgb(screen_, &colour);
+    return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
+  }
+
+  static int on_property(VTermProp property, VTermValue* value, void* self_pointer) {
+    auto* self = static_cast<VtermScreen*>(self_pointer);
+    if (property == VTERM_PROP_ALTSCREEN) self->alternate_screen_ = value->boolean;
+    if (property == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = value->boolean;
+    if (property == VTERM_PROP_CURSORSHAPE) self->cursor_shape_ = value->number;
+    return 1;
+  }
+  static int on_cursor(VTermPos position, VTermPos, int, void* self_pointer) {
+    auto* self = static_cast<VtermScreen*>(self_pointer);
+    self->cursor_row_ = position.row + 1;
+    self->cursor_column_ = position.col + 1;
+    return 1;
+  }
+
+  int rows_;
+  int columns_;
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool alternate_screen_ = false;
+  bool cursor_visible_ = true;
+  int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+};
+
+}  // namespace velloran::testing
