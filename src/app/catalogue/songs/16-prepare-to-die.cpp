@@ -15,7 +15,7 @@ constexpr std::string_view lyrics[] = {
 constexpr std::string_view melody[] = {
     "T60O2A8A8A4O3D2C4O2A+8A8G4F4G4A4E2",
     "F4G4A4A4O3D2C2O2A+2.P4O3D4C4O2A+4A4G4E4A2",
-    "A4A+4O3C4D4E8D8E4F4P4E8E8C+4D2",
+    "A8A8A+4O3C4D4E8D8F2P4E8E8C+4D2",
 };
 }  // namespace
 
