@@ -34,7 +34,8 @@ SimulatedPc::SimulatedPc(SimOptions options)
       cursor_(options.cursor),
       cursor_visible_at_start_(options.cursor_visible),
       cursor_shown_(options.cursor_visible),
-      day_tick_(options.start_day_tick % day_ticks_per_day) {}
+      day_tick_(options.start_day_tick % day_ticks_per_day),
+      keep_tone_log_(options.keep_tone_log) {}
 
 void SimulatedPc::strike(KeyCode key, std::uint64_t at) {
   if (!keys_.empty()) at = std::max(at, keys_.back().time);
@@ -128,16 +129,16 @@ void SimulatedPc::wait_for_news(const std::atomic<std::uint32_t>& news, std::uin
 
 void SimulatedPc::speaker_on() {
   speaker_on_ = true;
-  tone_log_.push_back({now_, ToneEvent::Kind::speaker_on, 36});
+  if (keep_tone_log_) tone_log_.push_back({now_, ToneEvent::Kind::speaker_on, 36});
 }
 
 void SimulatedPc::set_tone_divisor(std::uint16_t divisor) {
-  tone_log_.push_back({now_, ToneEvent::Kind::divisor, divisor});
+  if (keep_tone_log_) tone_log_.push_back({now_, ToneEvent::Kind::divisor, divisor});
 }
 
 void SimulatedPc::speaker_off() {
   speaker_on_ = false;
-  tone_log_.push_back({now_, ToneEvent::Kind::speaker_off, 0});
+  if (keep_tone_log_) tone_log_.push_back({now_, ToneEvent::Kind::speaker_off, 0});
 }
 
 void SimulatedPc::exit_program(int status) {

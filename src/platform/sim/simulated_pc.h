@@ -40,6 +40,7 @@ struct SimOptions {
   std::uint32_t start_day_tick = 0;  // the time-of-day count at the start
   CursorPlace cursor{1, 1};          // where the display's cursor stands when taken over
   bool cursor_visible = true;        // whether it shows then (restore() brings that back)
+  bool keep_tone_log = true;         // off for long runs that would fill memory with tones
 };
 
 class SimulatedPc final : public Display,
@@ -157,6 +158,7 @@ class SimulatedPc final : public Display,
   bool in_tick_ = false;
 
   bool speaker_on_ = false;
+  bool keep_tone_log_;
   std::vector<ToneEvent> tone_log_;
 };
 

@@ -1,0 +1,180 @@
+#include "music/note_queue.h"
+
+namespace velloran::music {
+
+namespace {
+
+platform::TickSource* bound_ticks = nullptr;
+platform::ToneGenerator* bound_tones = nullptr;
+NoteQueue queue;
+Player the_player;
+
+std::uint8_t next_slot(std::uint8_t index) {
+  return index + 1 == note_queue_capacity ? 0 : static_cast<std::uint8_t>(index + 1);
+}
+
+// The application's side of every wait: check, and sleep until the tick reports news. The news
+// count is read before the check, so news arriving between the check and the sleep is not lost.
+template <typename Done>
+void wait_until(Done done) {
+  while (true) {
+    const std::uint32_t seen = the_player.news.load(std::memory_order_acquire);
+    if (done()) return;
+    bound_ticks->wait_for_news(the_player.news, seen);
+  }
+}
+
+void announce_news() {
+  the_player.news.fetch_add(1, std::memory_order_release);
+  the_player.news.notify_all();
+}
+
+}  // namespace
+
+void init_music_output(platform::TickSource& ticks, platform::ToneGenerator& tones) {
+  bound_ticks = &ticks;
+  bound_tones = &tones;
+  ticks.mask_tick();
+  tones.speaker_off();
+  ticks.stop_fast_ticks();
+  queue.count.store(0, std::memory_order_relaxed);
+  queue.write_index = 0;
+  queue.read_index = 0;
+  the_player.player_state.store(PlayerState::idle, std::memory_order_relaxed);
+  the_player.phase_ticks_left.store(0, std::memory_order_relaxed);
+  the_player.phase_ticks_high.store(0, std::memory_order_relaxed);
+  the_player.pending_silent_ticks = 0;
+  the_player.clock_countdown = ticks_per_clock_tick;
+  ticks.unmask_tick();
+}
+
+void enqueue_note(const NoteEntry& entry) {
+  // Only the tick lowers the count, so once below capacity it stays there until the append.
+  wait_until([] { return queue.count.load(std::memory_order_relaxed) < note_queue_capacity; });
+  bound_ticks->mask_tick();
+  queue.count.fetch_add(1, std::memory_order_relaxed);
+  // The append takes the low word of the sounding part only; its high word is stored as 0.
+  queue.entries[queue.write_index] = {entry.tone_divisor, entry.sounding_ticks & 0xFFFFu,
+                                      entry.silent_ticks};
+  queue.write_index = next_slot(queue.write_index);
+  if (the_player.player_state.load(std::memory_order_relaxed) != PlayerState::playing) {
+    start_player();
+  }
+  bound_ticks->unmask_tick();
+}
+
+void start_player() {
+  bound_ticks->start_fast_ticks(player_tick);
+  bound_tones->speaker_on();
+  the_player.player_state.store(PlayerState::playing, std::memory_order_relaxed);
+  the_player.clock_countdown = ticks_per_clock_tick;
+  // A countdown of 1 makes the very first tick take the entry.
+  the_player.phase_ticks_left.store(1, std::memory_order_relaxed);
+  the_player.phase_ticks_high.store(0, std::memory_order_relaxed);
+  the_player.pending_silent_ticks = 0;
+}
+
+void player_tick() {
+  const auto left =
+      static_cast<std::uint16_t>(the_player.phase_ticks_left.load(std::memory_order_relaxed) - 1);
+  the_player.phase_ticks_left.store(left, std::memory_order_relaxed);
+  bool news = left == foreground_margin;
+  if (left == 0) {
+    next_phase();
+    news = true;
+  }
+  if (--the_player.clock_countdown == 0) {
+    the_player.clock_countdown = ticks_per_clock_tick;
+    bound_ticks->pass_tick_on();
+  } else {
+    bound_ticks->acknowledge_tick();
+  }
+  if (news) announce_news();
+}
+
+void next_phase() {
+  const std::uint16_t high = the_player.phase_ticks_high.load(std::memory_order_relaxed);
+  if (high != 0) {
+    // The low word stays 0 and wraps on the next tick: 65536 ticks more per high unit.
+    the_player.phase_ticks_high.store(high - 1, std::memory_order_relaxed);
+    return;
+  }
+  if (the_player.pending_silent_ticks != 0) {
+    the_player.phase_ticks_left.store(the_player.pending_silent_ticks, std::memory_order_relaxed);
+    the_player.pending_silent_ticks = 0;
+    bound_tones->set_tone_divisor(rest_divisor);
+    return;
+  }
+  if (queue.count.load(std::memory_order_relaxed) == 0) {
+    // This very tick goes on to the time-of-day count, so the clock loses nothing.
+    the_player.clock_countdown = 1;
+    stop_player();
+    return;
+  }
+  const NoteEntry& entry = queue.entries[queue.read_index];
+  queue.count.fetch_sub(1, std::memory_order_relaxed);
+  the_player.phase_ticks_left.store(static_cast<std::uint16_t>(entry.sounding_ticks),
+                                    std::memory_order_relaxed);
+  the_player.phase_ticks_high.store(static_cast<std::uint16_t>(entry.sounding_ticks >> 16),
+                                    std::memory_order_relaxed);
+  the_player.pending_silent_ticks = entry.silent_ticks;
+  const std::uint16_t divisor =
+      entry.tone_divisor < rest_divisor ? rest_divisor : entry.tone_divisor;
+  queue.read_index = next_slot(queue.read_index);
+  bound_tones->set_tone_divisor(divisor);
+}
+
+void stop_player() {
+  bound_tones->speaker_off();
+  bound_ticks->stop_fast_ticks();
+  the_player.player_state.store(PlayerState::idle, std::memory_order_relaxed);
+}
+
+void halt_player() {
+  if (bound_ticks == nullptr) return;
+  bound_ticks->mask_tick();
+  if (the_player.player_state.load(std::memory_order_relaxed) == PlayerState::playing) {
+    stop_player();
+  }
+  bound_ticks->unmask_tick();
+}
+
+void wait_foreground() {
+  wait_until([] {
+    return queue.count.load(std::memory_order_relaxed) == 0 &&
+           the_player.phase_ticks_high.load(std::memory_order_relaxed) == 0 &&
+           the_player.phase_ticks_left.load(std::memory_order_relaxed) <= foreground_margin;
+  });
+}
+
+void wait_player_idle() {
+  if (bound_ticks == nullptr) return;
+  wait_until(
+      [] { return the_player.player_state.load(std::memory_order_relaxed) == PlayerState::idle; });
+}
+
+void shutdown_music_output() {
+  if (bound_ticks == nullptr) return;
+  wait_player_idle();
+  bound_ticks->mask_tick();
+  bound_tones->speaker_off();
+  bound_ticks->stop_fast_ticks();
+  bound_ticks->unmask_tick();
+}
+
+const NoteQueue& note_queue() {
+  return queue;
+}
+const Player& player() {
+  return the_player;
+}
+
+console::MusicHooks console_hooks() {
+  return {
+      .beep = [] { enqueue_note(bell_note); },
+      .wait_player_idle = wait_player_idle,
+      .shutdown_music_output = shutdown_music_output,
+  };
+}
+
+}  // namespace velloran::music

@@ -1,0 +1,91 @@
+#pragma once
+// The note queue and its player: a fixed ring of 32 tones and rests, emptied from the fast timer
+// tick (2048 timer clocks, about 582.6 Hz) while the application goes on. All durations are
+// counted in those player ticks.
+//
+// Two contexts meet here: the application's thread (enqueue_note, the waits, start and end) and
+// the tick context (player_tick). The application touches the ring only with the tick masked;
+// the waits poll the atomic fields below and sleep in TickSource::wait_for_news, which the tick
+// context wakes by bumping `news` whenever something a wait may be watching has changed.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "console/text_screen.h"
+#include "platform/sound.h"
+
+namespace velloran::music {
+
+inline constexpr std::uint16_t rest_divisor = 36;  // 33144 Hz, above hearing; also the floor
+
+// One queued tone or rest.
+struct NoteEntry {
+  std::uint16_t tone_divisor = rest_divisor;  // channel 2 divisor while sounding
+  std::uint32_t sounding_ticks = 0;           // first part, at tone_divisor
+  std::uint16_t silent_ticks = 0;             // second part, at the rest divisor
+  friend bool operator==(const NoteEntry&, const NoteEntry&) = default;
+};
+
+inline constexpr std::uint16_t note_queue_capacity = 32;
+inline constexpr std::uint8_t ticks_per_clock_tick = 32;  // every 32nd player tick is passed on
+inline constexpr std::uint16_t foreground_margin = 10;    // ticks wait_foreground leaves unplayed
+
+// The console's bell: about 800 Hz for about a quarter second.
+inline constexpr NoteEntry bell_note{1492, 144, 0};
+
+struct NoteQueue {
+  std::array<NoteEntry, note_queue_capacity> entries{};
+  std::atomic<std::uint16_t> count{0};  // entries waiting; the one playing is not counted
+  std::uint8_t write_index = 0;         // 0 to 31
+  std::uint8_t read_index = 0;          // 0 to 31
+};
+
+enum class PlayerState : std::uint8_t { idle, playing };
+
+// The player's fields, shared with the tick context.
+struct Player {
+  std::atomic<PlayerState> player_state{PlayerState::idle};
+  std::atomic<std::uint16_t> phase_ticks_left{0};       // low word of the current phase's countdown
+  std::atomic<std::uint16_t> phase_ticks_high{0};       // high word of the sounding countdown
+  std::uint16_t pending_silent_ticks = 0;               // silent part still to come, 0 once started
+  std::uint8_t clock_countdown = ticks_per_clock_tick;  // ticks until one is passed on
+  // Bumped (and notified) by the tick context whenever count fell, the phase reached the
+  // margin or changed, or the player went idle.
+  std::atomic<std::uint32_t> news{0};
+};
+
+// Binds the two platform roles for the rest of the run (until the next call) and makes the
+// output ready: speaker off, timer at its normal rate, queue empty, player idle.
+void init_music_output(platform::TickSource& ticks, platform::ToneGenerator& tones);
+
+// Appends one entry, waiting while the queue is full; starts the player if it is idle.
+void enqueue_note(const NoteEntry& entry);
+
+// Returns once nothing waits in the queue and the entry playing has at most 10 ticks left in its
+// current part (at once when the player is idle).
+void wait_foreground();
+// Returns once the player is idle.
+void wait_player_idle();
+// Program end: lets the queue play out, then speaker off and the timer back to normal.
+void shutdown_music_output();
+
+// Steps of the player, visible for tests. start_player and stop_player expect the tick masked
+// (or the tick context); next_phase runs in the tick context.
+void start_player();
+void player_tick();  // the TickHandler given to start_fast_ticks
+void next_phase();
+void stop_player();
+// Masks the tick and stops the player if it is playing (what start-up does to a player it finds
+// running); entries still queued stay queued.
+void halt_player();
+
+// The one queue and player, for observation.
+const NoteQueue& note_queue();
+const Player& player();
+
+// The console's hooks for this engine: the bell, the wait before a fatal report and the end step.
+// Wire them with console::set_music_hooks(music::console_hooks()).
+console::MusicHooks console_hooks();
+
+}  // namespace velloran::music
