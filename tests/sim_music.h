@@ -29,6 +29,8 @@ class SimMusic : public SimConsole {
     console::set_music_hooks(music::console_hooks());
     log_start = pc.tone_log().size();
   }
+  // The variables registered by a test die with it.
+  ~SimMusic() override { music::forget_music_variables(); }
 
   // The tone changes since the fixture started.
   std::vector<platform::sim::ToneEvent> tones() const {
