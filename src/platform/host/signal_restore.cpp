@@ -60,8 +60,9 @@ void on_stop(int) {
   sigemptyset(&stop_only);
   sigaddset(&stop_only, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
-  raise(SIGTSTP);  // stops here; SIGCONT, blocked until this returns, then takes over again
+  raise(SIGTSTP);  // stops here, unless no job shell can continue it (an orphaned group)
   set_handler(SIGTSTP, on_stop);
+  run(take_over_action);
   errno = saved_errno;
 }
 

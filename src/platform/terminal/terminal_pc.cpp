@@ -27,7 +27,8 @@ struct SignalShared {
   termios raw{};
   int wake_read_fd = -1;
   int wake_write_fd = -1;
-  std::atomic<bool> taken{false};
+  std::atomic<bool> active{false};  // from set-up until the final hand-back
+  std::atomic<bool> taken{false};   // the program's modes are in force
   std::atomic<bool> redraw_wanted{false};
   std::atomic<bool> size_changed{false};
 };
@@ -118,6 +119,7 @@ TerminalPc::TerminalPc(int input_fd, int output_fd, ColourDepth depth)
   host::install_signal_restore({hand_back_terminal, take_over_terminal});
 
   read_size();
+  shared.active.store(true);
   take_over_terminal();
   shared.redraw_wanted.store(false);  // nothing is drawn yet: the first frame draws everything
 }
@@ -137,10 +139,13 @@ void TerminalPc::hand_back_terminal() {
   ::tcsetattr(shared.input_fd, TCSANOW, &shared.found);
 }
 
+// Also when already taken (a continue after a stop that could not be caught): the input modes
+// and the picture may have been changed meanwhile, so both are set again.
 void TerminalPc::take_over_terminal() {
-  if (shared.taken.exchange(true)) return;
+  if (!shared.active.load()) return;
+  const bool already_taken = shared.taken.exchange(true);
   ::tcsetattr(shared.input_fd, TCSANOW, &shared.raw);
-  write_fully(shared.output_fd, enter_sequence.data(), enter_sequence.size());
+  if (!already_taken) write_fully(shared.output_fd, enter_sequence.data(), enter_sequence.size());
   // The terminal may have been changed meanwhile (a stop, a shell): everything is drawn anew.
   shared.redraw_wanted.store(true);
   shared.size_changed.store(true);
@@ -150,6 +155,7 @@ void TerminalPc::take_over_terminal() {
 void TerminalPc::restore() {
   if (restored_) return;
   restored_ = true;
+  shared.active.store(false);
   hand_back_terminal();
 }
 

@@ -80,8 +80,10 @@ void render_size_notice(TerminalPicture& shown, int columns, int rows, ColourDep
 // Taking the terminal over (alternate screen, no autowrap, underline cursor, hidden) and handing
 // it back (normal screen, autowrap, the terminal's own cursor shape, shown, default colours).
 inline constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[3 q";
+// The cursor, its shape and the colours are set after leaving the alternate screen, whose end
+// restores the cursor state saved at its start.
 inline constexpr std::string_view leave_sequence =
-    "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+    "\x1b[?2026l\x1b[?7h\x1b[?1049l\x1b[0m\x1b[0 q\x1b[?25h";
 
 inline constexpr std::string_view begin_frame = "\x1b[?2026h";
 inline constexpr std::string_view end_frame = "\x1b[?2026l";

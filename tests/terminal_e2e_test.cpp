@@ -1,0 +1,242 @@
+// The terminal front end in a real pseudo-terminal, read back through a terminal emulator: the
+// picture cell by cell, keys through the line discipline, resizing, and the terminal handed back
+// on every way out.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/terminal/terminal_pc.h"
+#include "pty_terminal.h"
+#include "terminal_check.h"
+
+namespace velloran::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace platform;
+using namespace platform::terminal;
+
+// Every code in many colours, some of them blinking.
+CellMemory test_pattern() {
+  CellMemory cells{};
+  for (int i = 0; i < screen_rows * screen_columns; ++i) {
+    cells[i] = {static_cast<std::uint8_t>(i % 256),
+                static_cast<std::uint8_t>((i * 13 + i / 256) % 256)};
+  }
+  for (int column = 1; column <= screen_columns; ++column) {
+    cells[cell_index(screen_rows, column)] = {' ', 0x07};
+  }
+  return cells;
+}
+
+std::string key_text(KeyCode key) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X:%02X ", key.character, key.scan);
+  return text;
+}
+
+// The child: draws the pattern and writes each key it takes as "cc:ss " on row 25; 'q' ends.
+[[noreturn]] void run_pattern(ColourDepth depth) {
+  TerminalPc pc(0, 1, depth);
+  pc.cells() = test_pattern();
+  int column = 1;
+  while (true) {
+    pc.wait_for_key(timer_clock_hz);
+    while (pc.key_waiting()) {
+      const KeyCode key = pc.take_key();
+      if (key.character == 'q') {
+        pc.restore();
+        std::_Exit(0);
+      }
+      for (char c : key_text(key)) {
+        if (column <= screen_columns) {
+          pc.cells()[cell_index(screen_rows, column++)] = {static_cast<std::uint8_t>(c), 0x07};
+        }
+      }
+    }
+  }
+}
+
+bool shows(const PtyTerminal& pty, const CellMemory& cells, CheckColours colours) {
+  return picture_mismatch(pty.screen, cells, colours, true).empty() ||
+         picture_mismatch(pty.screen, cells, colours, false).empty();
+}
+
+bool handed_back(const PtyTerminal& pty) {
+  return !pty.screen.alternate_screen() && pty.screen.cursor_visible() && pty.modes_as_found();
+}
+
+class TerminalInPty : public ::testing::TestWithParam<ColourDepth> {};
+
+TEST_P(TerminalInPty, PictureKeysBlinkResizeAndHandBack) {
+  const ColourDepth depth = GetParam();
+  const CheckColours colours =
+      depth == ColourDepth::truecolour ? CheckColours::rgb : CheckColours::ansi;
+  PtyTerminal pty;
+  pty.start([depth] { run_pattern(depth); });
+  CellMemory expected = test_pattern();
+  ASSERT_TRUE(pty.wait_for([&] { return shows(pty, expected, colours); }))
+      << picture_mismatch(pty.screen, expected, colours);
+  EXPECT_TRUE(pty.screen.alternate_screen());
+  EXPECT_FALSE(pty.screen.cursor_visible());
+  EXPECT_EQ(pty.screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+  EXPECT_FALSE(pty.modes().c_lflag & (ICANON | ECHO | ISIG));
+
+  // Blink: a blinking cell shows its character, then only its background, then again.
+  int blinking = 0;
+  while (!(expected[blinking].attribute & 0x80) || expected[blinking].code == ' ' ||
+         expected[blinking].code == 0 || expected[blinking].code == 255) {
+    ++blinking;
+  }
+  const int row = blinking / screen_columns + 1;
+  const int column = blinking % screen_columns + 1;
+  for (const char32_t glyph : {U' ', reference_glyph(expected[blinking].code), U' '}) {
+    EXPECT_TRUE(pty.wait_for([&] { return pty.screen.cell(row, column).glyph == glyph; }, 2s));
+  }
+
+  // Keys as a person types them, through the terminal's line discipline in raw mode.
+  pty.type_keys({"a", "\x1b[A", "\x1b", "\xc3\xa9", "\x03", "\x1a", "\x13", "\x11", "\x7f",
+                 "\x1bOP", "\x1b[24~", "\x1bx", "\r"});
+  const std::string keys =
+      "61:1E 00:48 1B:01 82:00 03:2E 1A:2C 13:1F 11:10 08:0E 00:3B 00:86 00:2D 0D:1C ";
+  ASSERT_TRUE(pty.wait_for([&] { return pty.row_text(25).substr(0, keys.size()) == keys; }, 3s))
+      << pty.row_text(25);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    expected[cell_index(25, static_cast<int>(i) + 1)] = {static_cast<std::uint8_t>(keys[i]), 7};
+  }
+
+  // Too small: the notice; large enough again: the exact picture.
+  pty.resize(20, 60);
+  ASSERT_TRUE(pty.wait_for([&] {
+    return pty.row_text(10).find("Velloran needs 80 × 25; this terminal is 60 × 20") !=
+           std::string::npos;
+  })) << pty.row_text(10);
+  pty.resize(30, 100);
+  ASSERT_TRUE(pty.wait_for([&] { return shows(pty, expected, colours); }))
+      << picture_mismatch(pty.screen, expected, colours);
+  for (const auto& [r, c] : {std::pair{1, 81}, {26, 1}, {30, 100}}) {
+    EXPECT_EQ(pty.screen.cell(r, c).glyph, U' ');
+    EXPECT_EQ(pty.screen.cell(r, c).background, (ReferenceRgb{0, 0, 0}));
+  }
+
+  pty.type("q");
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(handed_back(pty));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TerminalInPty,
+                         ::testing::Values(ColourDepth::ansi16, ColourDepth::truecolour));
+
+// The real program, up to its first screen.
+void start_and_wait_for_picture(PtyTerminal& pty) {
+  pty.start_program(VELLORAN_BINARY, "truecolor");
+  ASSERT_TRUE(pty.wait_for([&] {
+    if (!pty.screen.alternate_screen()) return false;
+    for (int row = 1; row <= 25; ++row) {
+      if (pty.row_text(row).find_first_not_of(' ') != std::string::npos) return true;
+    }
+    return false;
+  }));
+  pty.pump(200ms);
+}
+
+TEST(VelloranInPty, TerminationSignalsHandTheTerminalBackAndEndWith128PlusN) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    PtyTerminal pty;
+    start_and_wait_for_picture(pty);
+    pty.send_signal(signal_number);
+    const auto status = pty.wait_exit();
+    ASSERT_TRUE(status.has_value()) << signal_number;
+    EXPECT_TRUE(WIFEXITED(*status)) << signal_number;
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + signal_number);
+    EXPECT_TRUE(handed_back(pty)) << signal_number;
+  }
+}
+
+TEST(VelloranInPty, CrashSignalsHandTheTerminalBackAndStillCrash) {
+  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    PtyTerminal pty;
+    start_and_wait_for_picture(pty);
+    pty.send_signal(signal_number);
+    const auto status = pty.wait_exit();
+    ASSERT_TRUE(status.has_value()) << signal_number;
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal_number) << signal_number;
+    EXPECT_TRUE(handed_back(pty)) << signal_number;
+  }
+}
+
+// A job shell on the pty runs the program in its own process group in the foreground, so that
+// a stop really stops it; it continues the program a while after the stop.
+TEST(VelloranInPty, StopHandsTheTerminalBackAndContinueTakesItOverAgain) {
+  PtyTerminal pty;
+  pty.start([] {
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      ::signal(SIGTTOU, SIG_IGN);
+      ::tcsetpgrp(0, ::getpgrp());
+      ::signal(SIGTTOU, SIG_DFL);
+      ::setenv("COLORTERM", "truecolor", 1);
+      ::execl(VELLORAN_BINARY, VELLORAN_BINARY, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::setpgid(job, job);
+    ::signal(SIGTTOU, SIG_IGN);
+    ::tcsetpgrp(0, job);
+    int status = 0;
+    ::waitpid(job, &status, WUNTRACED);
+    if (!WIFSTOPPED(status)) ::_exit(101);
+    ::tcsetpgrp(0, ::getpgrp());
+    ::usleep(1'500'000);
+    ::tcsetpgrp(0, job);
+    ::kill(-job, SIGCONT);
+    ::waitpid(job, &status, 0);
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 102);
+  });
+  ASSERT_TRUE(pty.wait_for([&] { return pty.screen.alternate_screen(); }));
+  pty.pump(300ms);
+  const std::string before = pty.row_text(2) + pty.row_text(10) + pty.row_text(20);
+  pid_t job = 0;
+  ASSERT_TRUE(pty.wait_for([&] {
+    job = ::tcgetpgrp(pty.master());
+    return job > 0 && job != pty.pid();
+  }));
+  ::kill(-job, SIGTSTP);
+  EXPECT_TRUE(pty.wait_for([&] { return handed_back(pty); }, 1s));
+  // Continued: the program's modes and its whole picture are back.
+  EXPECT_TRUE(pty.wait_for(
+      [&] {
+        return pty.screen.alternate_screen() && !pty.modes_as_found() &&
+               pty.row_text(2) + pty.row_text(10) + pty.row_text(20) == before;
+      },
+      5s));
+  ::kill(-job, SIGTERM);
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
+  EXPECT_TRUE(handed_back(pty)) << pty.screen.alternate_screen() << pty.screen.cursor_visible()
+                                << pty.modes_as_found();
+}
+
+TEST(VelloranInPty, NotATerminalIsOneLineOnStandardErrorAndAFailure) {
+  const std::string out = ::testing::TempDir() + "velloran_out.txt";
+  const std::string err = ::testing::TempDir() + "velloran_err.txt";
+  const std::string command = std::string(VELLORAN_BINARY) + " </dev/null >" + out + " 2>" + err;
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+  std::ifstream out_file(out), err_file(err);
+  std::stringstream out_text, err_text;
+  out_text << out_file.rdbuf();
+  err_text << err_file.rdbuf();
+  EXPECT_EQ(out_text.str(), "");
+  EXPECT_EQ(err_text.str(), "velloran: standard input and output must be a terminal\n");
+}
+
+}  // namespace
+}  // namespace velloran::testing
