@@ -15,7 +15,7 @@ constexpr std::string_view lyrics[] = {
     "The Lord will keep you from all harm,", "the Lord will guard your very life;",
     "your going out, your coming in,",       "He keeps, now and forevermore.",
 };
-// A minor, 3/4. A calm, lilting air on a five-note scale, sung twice with the eyes lifted.
+// A minor, 3/4. A calm, lilting modal air; its second half answers the first.
 constexpr std::string_view melody[] = {
     "T120O2E4A4B4O3C2.D4C4O2B4A2P4O3C4D4E4D2C4O2B2A4B2P4O3E4E4D4C2E4G2E4D2.",
     "C2O2B4A2G4A4O3C4O2B4A2P4A2O3C4D2E4D4C4O2A4G2P4O3C2E4G2E4D2O2B4A2.",
