@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -98,7 +99,12 @@ class SimulatedPc final : public Display,
     restored_ = true;
     cursor_shown_ = cursor_visible_at_start_;
   }
-  void present() override { ++presents_; }
+  void present() override {
+    ++presents_;
+    if (on_present) on_present();
+  }
+  // Called at every present(): lets a test look at each picture the user would see.
+  std::function<void()> on_present;
 
   // --- Keyboard ---------------------------------------------------------------------------
   bool key_waiting() override;
