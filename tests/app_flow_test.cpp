@@ -6,7 +6,7 @@
 
 #include "app/screen_flow.h"
 #include "app_expected_screens.h"
-#include "sim_console.h"
+#include "sim_music.h"
 
 namespace velloran::testing {
 namespace {
@@ -18,7 +18,7 @@ using platform::sim::clocks_from_seconds;
 using platform::sim::KeysExhausted;
 namespace scan = platform::scan;
 
-class AppFlow : public SimConsole {
+class AppFlow : public SimMusic {
  protected:
   // Runs the whole program until it waits for a key that is not scripted.
   void run_until_keys_run_out() { EXPECT_THROW(app::run_screen_flow(), KeysExhausted); }
@@ -100,6 +100,9 @@ TEST_F(AppFlow, EachInputLeadsToItsState) {
     SCOPED_TRACE(describe(t));
     platform::sim::SimulatedPc fresh;
     console::start_console({fresh, fresh, fresh, fresh, fresh});
+    music::init_music_output(fresh, fresh);
+    music::reset_music();
+    console::set_music_hooks(music::console_hooks());
     fresh.type(t.typed);
     EXPECT_EQ(app::visit(t.from), t.to);
     EXPECT_EQ(fresh.keys_left(), 0u) << "every typed key is read, and no more";

@@ -17,8 +17,8 @@ namespace velloran::testing {
 namespace {
 
 using app::SongRecord;
-using platform::CellMemory;
 using platform::cell_index;
+using platform::CellMemory;
 using platform::ScreenCell;
 
 // The screen a song must show, written cell by cell from the record's geometry or strokes
@@ -55,7 +55,8 @@ CellMemory expected_song_screen(const SongRecord& song) {
       const app::BoxRow& box_row = song.rows[i];
       const int inside = song.box_left + 1;
       switch (box_row.kind) {
-        case app::BoxRowKind::blank: break;
+        case app::BoxRowKind::blank:
+          break;
         case app::BoxRowKind::title:
           put(row, inside + box_row.pad, song.title, song.box_colour);
           break;
@@ -77,12 +78,24 @@ CellMemory expected_song_screen(const SongRecord& song) {
       for (const app::StrokePiece& piece : stroke.content) {
         using Kind = app::StrokePiece::Kind;
         switch (piece.kind) {
-          case Kind::spaces: emit(std::string(piece.count, ' ')); break;
-          case Kind::character: emit(std::string(1, static_cast<char>(piece.code))); break;
-          case Kind::repeated: emit(std::string(piece.count, static_cast<char>(piece.code))); break;
-          case Kind::title: emit(song.title); break;
-          case Kind::reference: emit(song.reference); break;
-          case Kind::lyric: emit(song.lyrics[piece.count - 1]); break;
+          case Kind::spaces:
+            emit(std::string(piece.count, ' '));
+            break;
+          case Kind::character:
+            emit(std::string(1, static_cast<char>(piece.code)));
+            break;
+          case Kind::repeated:
+            emit(std::string(piece.count, static_cast<char>(piece.code)));
+            break;
+          case Kind::title:
+            emit(song.title);
+            break;
+          case Kind::reference:
+            emit(song.reference);
+            break;
+          case Kind::lyric:
+            emit(song.lyrics[piece.count - 1]);
+            break;
           case Kind::fill_to:
             emit(std::string(std::max(0, stroke.column + piece.count - column), ' '));
             break;
@@ -96,13 +109,19 @@ CellMemory expected_song_screen(const SongRecord& song) {
 // The colour in force when the first prompt is shown.
 std::uint8_t prompt_colour(const SongRecord& song) {
   switch (song.number) {
-    case 5: return app::colour_of(4, 0);
-    case 6: return app::colour_of(3, 0);
-    case 13: return app::colour_of(13, 0);
-    case 19: return app::colour_of(0, 7);
+    case 5:
+      return app::colour_of(4, 0);
+    case 6:
+      return app::colour_of(3, 0);
+    case 13:
+      return app::colour_of(13, 0);
+    case 19:
+      return app::colour_of(0, 7);
     case 24:
-    case 27: return app::colour_of(7, 0);
-    default: return song.box_colour;
+    case 27:
+      return app::colour_of(7, 0);
+    default:
+      return song.box_colour;
   }
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
