@@ -231,5 +231,97 @@ TEST_F(MusicPlayer, ShutdownTwiceLeavesTheSameState) {
   EXPECT_EQ(music::player().player_state, music::PlayerState::idle);
 }
 
+// What a scenario of calls left behind on its own simulated PC.
+struct Observed {
+  std::vector<ToneEvent> tones;
+  std::vector<std::uint64_t> returned_at;
+  std::uint64_t ticks_run, passed_on, acknowledged;
+  std::uint32_t day_tick;
+  friend bool operator==(const Observed&, const Observed&) = default;
+};
+
+Observed run_scenario(bool batched) {
+  platform::sim::SimulatedPc pc(platform::sim::SimOptions{.start_day_tick = 5000});
+  console::start_console({pc, pc, pc, pc, pc});
+  music::init_music_output(pc, pc);
+  music::reset_music();
+  console::set_music_hooks(music::console_hooks());
+  if (batched) pc.batch_quiet_ticks({music::quiet_ticks_ahead, music::skip_quiet_ticks});
+  Observed seen{};
+  const auto step = [&](auto&& action) {
+    action();
+    seen.returned_at.push_back(pc.now());
+  };
+  step([] { music::play_music("T100O3L8CDEFG4P4>C2"); });
+  step([] { music::play_music("MS T200 L16 CDEFGAB>C<"); });
+  step([&] { pc.advance_to(pc.now() + player_ticks(100)); });
+  step([] { console::print_text("\x07\x07"); });
+  step([] { music::play_music("ML T32 L1 C P64"); });
+  step([] { music::enqueue_note({500, 7, 0}); });
+  step([] { music::wait_foreground(); });
+  step([] { music::play_music("MB MN T255 L64 CDEFGAB CDEFGAB CDEFGAB CDEFGAB CDEFGAB CDEFGAB"); });
+  step([&] { pc.advance_to(pc.now() + 65536 * 3 + 17); });
+  step([] { music::play_music("MF T120 C"); });
+  exit_status_of([] { console::end_program(); });
+  seen.returned_at.push_back(pc.now());
+  seen.tones = pc.tone_log();
+  seen.ticks_run = pc.fast_ticks_run();
+  seen.passed_on = pc.ticks_passed_on();
+  seen.acknowledged = pc.ticks_acknowledged();
+  seen.day_tick = pc.ticks_since_midnight();
+  return seen;
+}
+
+// Running the quiet stretches of ticks in one step changes nothing that can be observed.
+TEST(MusicQuietTicks, BatchedRunMatchesTickByTick) {
+  const Observed every_tick = run_scenario(false);
+  const Observed batched = run_scenario(true);
+  EXPECT_EQ(batched.tones, every_tick.tones);
+  EXPECT_EQ(batched.returned_at, every_tick.returned_at);
+  EXPECT_EQ(batched.ticks_run, every_tick.ticks_run);
+  EXPECT_EQ(batched.passed_on, every_tick.passed_on);
+  EXPECT_EQ(batched.acknowledged, every_tick.acknowledged);
+  EXPECT_EQ(batched.day_tick, every_tick.day_tick);
+  EXPECT_GT(every_tick.ticks_run, 7000u);
+}
+
+TEST(MusicQuietTicks, CountsWhatTheNextTicksWouldDo) {
+  platform::sim::SimulatedPc pc;
+  music::init_music_output(pc, pc);
+  music::enqueue_note({1000, 300, 0});
+  // A countdown of 1: the starting tick takes the entry.
+  EXPECT_EQ(music::quiet_ticks_ahead(), 0u);
+  pc.advance_to(player_ticks(1));
+  // 300 ticks left: 289 only count, the 290th reaches the margin.
+  EXPECT_EQ(music::quiet_ticks_ahead(), 289u);
+  pc.advance_to(player_ticks(1 + 287));
+  EXPECT_EQ(music::player().phase_ticks_left, 13);
+  EXPECT_EQ(music::quiet_ticks_ahead(), 2u);
+  pc.advance_to(player_ticks(1 + 290));
+  EXPECT_EQ(music::quiet_ticks_ahead(), 9u);  // then 0
+  music::wait_player_idle();
+}
+
+TEST(MusicQuietTicks, SkippingPassesOnTheTicksThatFallDue) {
+  platform::sim::SimulatedPc pc;
+  music::init_music_output(pc, pc);
+  music::enqueue_note({1000, 1000, 0});
+  pc.advance_to(player_ticks(1));  // countdown 31
+  const std::uint64_t passed = pc.ticks_passed_on();
+  music::skip_quiet_ticks(30);
+  EXPECT_EQ(pc.ticks_passed_on(), passed);
+  EXPECT_EQ(music::player().clock_countdown, 1);
+  music::skip_quiet_ticks(1);  // due now
+  EXPECT_EQ(pc.ticks_passed_on(), passed + 1);
+  EXPECT_EQ(music::player().clock_countdown, 32);
+  music::skip_quiet_ticks(96);  // three more, the last on the final tick
+  EXPECT_EQ(pc.ticks_passed_on(), passed + 4);
+  EXPECT_EQ(music::player().clock_countdown, 32);
+  music::skip_quiet_ticks(40);
+  EXPECT_EQ(pc.ticks_passed_on(), passed + 5);
+  EXPECT_EQ(music::player().clock_countdown, 24);
+  EXPECT_EQ(music::player().phase_ticks_left, 1000 - 167);
+}
+
 }  // namespace
 }  // namespace velloran::testing

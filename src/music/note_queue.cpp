@@ -1,5 +1,7 @@
 #include "music/note_queue.h"
 
+#include <algorithm>
+
 namespace velloran::music {
 
 namespace {
@@ -122,6 +124,34 @@ void next_phase() {
       entry.tone_divisor < rest_divisor ? rest_divisor : entry.tone_divisor;
   queue.read_index = next_slot(queue.read_index);
   bound_tones->set_tone_divisor(divisor);
+}
+
+std::uint32_t quiet_ticks_ahead() {
+  // A tick does more than count down and hand the tick on when its phase reaches the margin or
+  // 0; the countdown wraps as a 16-bit word.
+  const std::uint32_t left = the_player.phase_ticks_left.load(std::memory_order_relaxed);
+  const std::uint32_t to_zero = left == 0 ? 65536 : left;
+  const std::uint32_t to_margin =
+      left > foreground_margin ? left - foreground_margin : left + 65536 - foreground_margin;
+  return std::min(to_zero, to_margin) - 1;
+}
+
+void skip_quiet_ticks(std::uint32_t ticks) {
+  const std::uint16_t left = the_player.phase_ticks_left.load(std::memory_order_relaxed);
+  the_player.phase_ticks_left.store(static_cast<std::uint16_t>(left - ticks),
+                                    std::memory_order_relaxed);
+  const std::uint32_t countdown = the_player.clock_countdown;
+  if (ticks < countdown) {
+    the_player.clock_countdown = static_cast<std::uint8_t>(countdown - ticks);
+    return;
+  }
+  // Passed on at tick `countdown` and every 32nd after it.
+  const std::uint32_t after_first = ticks - countdown;
+  for (std::uint32_t i = 0; i <= after_first / ticks_per_clock_tick; ++i) {
+    bound_ticks->pass_tick_on();
+  }
+  the_player.clock_countdown =
+      static_cast<std::uint8_t>(ticks_per_clock_tick - after_first % ticks_per_clock_tick);
 }
 
 void stop_player() {

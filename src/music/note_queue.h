@@ -80,6 +80,12 @@ void stop_player();
 // running); entries still queued stay queued.
 void halt_player();
 
+// For a simulation that runs stretches of ticks at once: how many of the next ticks would only
+// count down and acknowledge or pass on the tick; and what `ticks` of them (no more) would do,
+// the ticks due passed on through pass_tick_on, the others not acknowledged one by one.
+std::uint32_t quiet_ticks_ahead();
+void skip_quiet_ticks(std::uint32_t ticks);
+
 // The one queue and player, for observation.
 const NoteQueue& note_queue();
 const Player& player();

@@ -65,6 +65,21 @@ void SimulatedPc::advance_to(std::uint64_t time) {
     const std::uint64_t next = fast_handler_ ? next_fast_tick_ : next_normal_tick_;
     if (next > time) break;
     now_ = next;
+    if (fast_handler_ && quiet_.ahead) {
+      const std::uint64_t due = (time - next) / clocks_per_player_tick + 1;
+      const std::uint64_t quiet = std::min<std::uint64_t>(quiet_.ahead(), due);
+      if (quiet != 0) {
+        const std::uint64_t passed_before = ticks_passed_on_;
+        in_tick_ = true;
+        quiet_.skip(static_cast<std::uint32_t>(quiet));
+        in_tick_ = false;
+        now_ = next + (quiet - 1) * clocks_per_player_tick;
+        next_fast_tick_ += quiet * clocks_per_player_tick;
+        fast_ticks_run_ += quiet;
+        ticks_acknowledged_ += quiet - (ticks_passed_on_ - passed_before);
+        continue;
+      }
+    }
     if (fast_handler_) {
       next_fast_tick_ += clocks_per_player_tick;
       ++fast_ticks_run_;
@@ -123,7 +138,9 @@ void SimulatedPc::wait_for_news(const std::atomic<std::uint32_t>& news, std::uin
   const std::uint64_t give_up = now_ + stall_limit;
   while (news.load() == seen) {
     if (!fast_handler_ || now_ >= give_up) throw Stalled{};
-    advance_to(next_fast_tick_);
+    // The quiet ticks ahead cannot bring news; the one after them may.
+    const std::uint64_t quiet = quiet_.ahead ? quiet_.ahead() : 0;
+    advance_to(next_fast_tick_ + quiet * clocks_per_player_tick);
   }
 }
 

@@ -64,6 +64,17 @@ class SimulatedPc final : public Display,
   std::size_t keys_left() const { return keys_.size(); }
   // Lets virtual time pass outside any wait of the program (runs ticks on the way).
   void advance_to(std::uint64_t time);
+
+  // Quiet ticks, for long runs: the fast tick's handler may say how many of its next ticks would
+  // only count down and end the tick (`ahead`), and do what n of them do at once (`skip`),
+  // calling pass_tick_on for those that pass the tick on. The simulation then runs such a
+  // stretch in one step; the others count as acknowledged. Without it every tick runs the
+  // handler.
+  struct QuietTicks {
+    std::uint32_t (*ahead)() = nullptr;
+    void (*skip)(std::uint32_t ticks) = nullptr;
+  };
+  void batch_quiet_ticks(QuietTicks quiet) { quiet_ = quiet; }
   // Runs `observer` each time the program takes a key, before it acts on it: a test looks at
   // the screen and the cursor in the middle of a line entry this way.
   void watch_key_taken(std::function<void(KeyCode)> observer) { key_taken_ = std::move(observer); }
@@ -155,6 +166,7 @@ class SimulatedPc final : public Display,
   std::uint32_t day_tick_;
   std::uint64_t next_normal_tick_ = clocks_per_day_tick;
   TickHandler fast_handler_ = nullptr;
+  QuietTicks quiet_;
   std::uint64_t next_fast_tick_ = 0;
   std::uint64_t fast_ticks_run_ = 0;
   std::uint64_t ticks_passed_on_ = 0;
