@@ -142,6 +142,7 @@ TEST_P(BadArgument, ReportsOnTheNextRowAndEnds) {
   EXPECT_EQ(HookLog::player_idle_waits, 1);
   EXPECT_EQ(HookLog::row_seen_by_wait, std::string(80, static_cast<char>(row_mark(11))))
       << "the music plays out before anything is printed";
+  EXPECT_EQ(HookLog::cursor_seen_by_wait, std::make_pair(10, 30));
   EXPECT_EQ(HookLog::shutdowns, 1);
   EXPECT_TRUE(pc.restored());
   EXPECT_EQ(pc.palette_loads(), 2);

@@ -74,18 +74,21 @@ struct HookLog {
   static inline const platform::sim::SimulatedPc* pc = nullptr;
   // Row 11 as the wait for the player found it (the fatal-error tests look at it).
   static inline std::string row_seen_by_wait;
+  static inline std::pair<int, int> cursor_seen_by_wait;
   static inline int palette_loads_seen_by_shutdown = -1;
 
   static void install(const platform::sim::SimulatedPc& watched) {
     beeps = player_idle_waits = shutdowns = 0;
     pc = &watched;
     row_seen_by_wait.clear();
+    cursor_seen_by_wait = {0, 0};
     palette_loads_seen_by_shutdown = -1;
     console::set_music_hooks({
         [] { ++beeps; },
         [] {
           ++player_idle_waits;
           row_seen_by_wait = pc->row_text(11);
+          cursor_seen_by_wait = cursor();
         },
         [] {
           ++shutdowns;
