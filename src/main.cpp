@@ -8,8 +8,11 @@
 
 #include "console/keyboard_input.h"
 #include "console/text_screen.h"
+#include "music/music_string.h"
+#include "music/note_queue.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/host_exit.h"
+#include "platform/host/silent_ticks.h"
 #include "platform/terminal/terminal_pc.h"
 
 #if __has_include("app/screen_flow.h")
@@ -83,6 +86,11 @@ int main() {
     platform::host::HostProgramExit program_exit(platform::terminal::TerminalPc::hand_back_terminal,
                                                  exit_note);
     console::start_console({terminal, terminal, time_of_day, terminal, program_exit});
+    // Until the sound card is wired: the player's tick at its exact rate, without a sound.
+    platform::host::SilentTicks ticks(&terminal);
+    music::init_music_output(ticks, ticks);
+    music::reset_music();
+    console::set_music_hooks(music::console_hooks());
     run_screens();
   } catch (const std::bad_alloc&) {
     // Only during set-up: the console's own texts report a lack of room as a fatal error.
