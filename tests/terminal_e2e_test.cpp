@@ -7,7 +7,13 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "app/screen_flow.h"
+#include "console/text_screen.h"
+#include "music/music_string.h"
+#include "music/note_queue.h"
+#include "platform/sim/simulated_pc.h"
 #include "platform/terminal/terminal_pc.h"
 #include "pty_terminal.h"
 #include "terminal_check.h"
@@ -236,6 +242,61 @@ TEST(VelloranInPty, NotATerminalIsOneLineOnStandardErrorAndAFailure) {
   err_text << err_file.rdbuf();
   EXPECT_EQ(out_text.str(), "");
   EXPECT_EQ(err_text.str(), "velloran: standard input and output must be a terminal\n");
+}
+
+}  // namespace
+}  // namespace velloran::testing
+
+namespace velloran::testing {
+namespace {
+
+// What the console's cell memory must hold after `keys`: the same program on the simulated PC,
+// run until it waits for a key that was not typed.
+struct SimulatedScreen {
+  CellMemory cells;
+  CursorPlace cursor;
+  bool cursor_shown;
+};
+
+SimulatedScreen simulated_screen_after(std::string_view keys) {
+  platform::sim::SimulatedPc pc;
+  console::start_console({pc, pc, pc, pc, pc});
+  music::init_music_output(pc, pc);
+  music::reset_music();
+  console::set_music_hooks(music::console_hooks());
+  pc.type(keys);
+  try {
+    app::run_screen_flow();
+  } catch (const platform::sim::KeysExhausted&) {
+  } catch (const platform::sim::ProgramEnded&) {
+  }
+  return {pc.screen(), pc.display_cursor(), pc.cursor_shown()};
+}
+
+TEST(VelloranInPty, WalksTheScreensAndEndsCleanly) {
+  PtyTerminal pty;
+  pty.start_program(VELLORAN_BINARY, "truecolor");
+  // Title, instructions, menu, "29", instructions, menu, "X", farewell, any key.
+  const std::vector<std::string> steps = {"", " ", " ", "29\r", " ", "X\r"};
+  std::string typed;
+  for (const std::string& step : steps) {
+    for (const char key : step) pty.type_keys({std::string_view(&key, 1)});
+    typed += step;
+    const SimulatedScreen expected = simulated_screen_after(typed);
+    EXPECT_TRUE(pty.wait_for([&] { return shows(pty, expected.cells, CheckColours::rgb); }))
+        << "after \"" << typed << "\":\n"
+        << picture_mismatch(pty.screen, expected.cells, CheckColours::rgb);
+    EXPECT_EQ(pty.screen.cursor_visible(), expected.cursor_shown) << typed;
+    if (expected.cursor_shown) {
+      EXPECT_EQ(pty.screen.cursor_row(), expected.cursor.row) << typed;
+      EXPECT_EQ(pty.screen.cursor_column(), expected.cursor.column) << typed;
+    }
+  }
+  pty.type_keys({" "});
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(handed_back(pty));
 }
 
 }  // namespace

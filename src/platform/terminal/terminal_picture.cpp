@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_picture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -256,33 +257,107 @@ void render_frame(TerminalPicture& shown, const WantedPicture& wanted, ColourDep
   FrameWriter frame{shown, depth, out};
   if (!shown.grid_known) frame.clear_terminal();
 
-  for (int row = 1; row <= screen_rows; ++row) {
-    int column = 1;
-    while (column <= screen_columns) {
-      const ShownCell cell =
-          shown_cell(wanted.cells[cell_index(row, column)], wanted.blink_visible);
-      if (cell == shown.cells[cell_index(row, column)]) {
-        ++column;
-        continue;
+  std::array<ShownCell, screen_rows * screen_columns> want;
+  for (std::size_t i = 0; i < want.size(); ++i)
+    want[i] = shown_cell(wanted.cells[i], wanted.blink_visible);
+
+  // The changed cells are drawn one pen at a time, each pen's cells in reading order: a pen
+  // change costs up to 32 bytes, a move 3 to 8. Blanks go with the first pen of their
+  // background.
+  struct Pen {
+    std::uint8_t foreground, background;
+  };
+  std::array<Pen, 16 * 8 + 8> pens{};
+  std::size_t pen_count = 0;
+  std::array<std::array<bool, 16>, 8> pen_listed{};
+  std::array<bool, 8> blanks_changed{};
+  std::array<bool, 8> background_listed{};
+  const auto list_pen = [&](std::uint8_t foreground, std::uint8_t background) {
+    if (pen_listed[background][foreground]) return;
+    pen_listed[background][foreground] = true;
+    background_listed[background] = true;
+    pens[pen_count++] = {foreground, background};
+  };
+  if (shown.pen_foreground >= 0 && shown.pen_background >= 0) {
+    // The pen in force first, if any cell needs it.
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (want[i] != shown.cells[i] && want[i].foreground == shown.pen_foreground &&
+          want[i].background == shown.pen_background) {
+        list_pen(want[i].foreground, want[i].background);
+        break;
       }
-      if (is_blank_glyph(cell.glyph)) {
-        // A run of blanks of one colour, up to its last cell that needs changing.
-        int run = 0;
-        int needed = 0;
-        for (int c = column; c <= screen_columns; ++c) {
-          const ShownCell next = shown_cell(wanted.cells[cell_index(row, c)], wanted.blink_visible);
-          if (next != cell) break;
-          ++run;
-          if (next != shown.cells[cell_index(row, c)]) needed = run;
+    }
+  }
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (want[i] == shown.cells[i]) continue;
+    if (want[i].foreground == any_foreground) {
+      blanks_changed[want[i].background] = true;
+    } else {
+      list_pen(want[i].foreground, want[i].background);
+    }
+  }
+  for (std::uint8_t background = 0; background < 8; ++background) {
+    if (blanks_changed[background] && !background_listed[background]) {
+      background_listed[background] = true;
+      pens[pen_count++] = {any_foreground, background};
+    }
+  }
+
+  if (wanted.cursor_visible && pen_count > 1) {
+    // Typing goes on in the colour of the text before the cursor: that pen is left in force.
+    for (int column = wanted.cursor.column - 1; column >= 1; --column) {
+      const ShownCell& cell = want[cell_index(wanted.cursor.row, column)];
+      if (cell.foreground == any_foreground) continue;
+      for (std::size_t p = 0; p + 1 < pen_count; ++p) {
+        if (pens[p].foreground == cell.foreground && pens[p].background == cell.background) {
+          std::rotate(pens.begin() + static_cast<std::ptrdiff_t>(p),
+                      pens.begin() + static_cast<std::ptrdiff_t>(p) + 1,
+                      pens.begin() + static_cast<std::ptrdiff_t>(pen_count));
+          break;
         }
-        if (needed >= shortest_erase) {
-          frame.erase_cells(row, column, needed, cell.background);
-          column += needed;
+      }
+      break;
+    }
+  }
+
+  for (std::size_t p = 0; p < pen_count; ++p) {
+    const Pen pen = pens[p];
+    const bool takes_blanks = [&] {
+      for (std::size_t q = 0; q < p; ++q) {
+        if (pens[q].background == pen.background) return false;
+      }
+      return true;
+    }();
+    for (int row = 1; row <= screen_rows; ++row) {
+      int column = 1;
+      while (column <= screen_columns) {
+        const ShownCell& cell = want[cell_index(row, column)];
+        const bool blank = cell.foreground == any_foreground;
+        const bool in_pass = cell.background == pen.background &&
+                             (blank ? takes_blanks : cell.foreground == pen.foreground);
+        if (!in_pass || cell == shown.cells[cell_index(row, column)]) {
+          ++column;
           continue;
         }
+        if (blank) {
+          // A run of blanks of one colour, up to its last cell that needs changing.
+          int run = 0;
+          int needed = 0;
+          for (int c = column; c <= screen_columns; ++c) {
+            const ShownCell& next = want[cell_index(row, c)];
+            if (next != cell) break;
+            ++run;
+            if (next != shown.cells[cell_index(row, c)]) needed = run;
+          }
+          if (needed >= shortest_erase) {
+            frame.erase_cells(row, column, needed, cell.background);
+            column += needed;
+            continue;
+          }
+        }
+        frame.write_cell(row, column, cell);
+        ++column;
       }
-      frame.write_cell(row, column, cell);
-      ++column;
     }
   }
 
