@@ -71,6 +71,14 @@ TEST_F(MusicPlayer, ForegroundMarginOfTheLastEntry) {
   }
 }
 
+TEST_F(MusicPlayer, ShortLastNoteOfAStringReturnsAsItStarts) {
+  // T255 L64: 8 ticks, 7 of them sounding.
+  music::play_music("C T255 L64 D");
+  EXPECT_EQ(pc.now(), player_ticks(1 + 291));
+  music::wait_player_idle();
+  EXPECT_EQ(tones(), tones_of({quarter_c, {1004, 7, 1}}, 0));
+}
+
 TEST_F(MusicPlayer, WaitsReturnAtOnceWhenIdle) {
   music::wait_foreground();
   music::wait_player_idle();

@@ -115,7 +115,6 @@ TEST(MusicThreaded, TickOnItsOwnThreadPlaysEveryNoteInOrder) {
     for (const NoteEntry& note : twice) total += note.sounding_ticks + note.silent_ticks;
     EXPECT_GE(ticks.ticks_run, total);
     EXPECT_GE(ticks.passed_on, total / 32);
-    music::init_music_output(ticks, tones);  // nothing left bound to the ticker
   }
 }
 
@@ -135,7 +134,6 @@ TEST(MusicThreaded, WaitsSleepUntilTheTickReportsNews) {
   }
   music::shutdown_music_output();
   EXPECT_EQ(music::player().player_state, music::PlayerState::idle);
-  music::init_music_output(ticks, tones);
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ std::uint32_t register_music_variable(MusicVariable variable);
 // Empties the table; locations handed out before refer to nothing.
 void forget_music_variables();
 ReferenceType reference_type_of(const MusicVariable& variable);
-// The 5 bytes of a reference: to the variable registered at `location` with its own type, or
-// with any type byte (to form malformed references too).
+// The 5 bytes of a reference: to the variable registered at `location` with its own type (type
+// byte 0 if nothing is registered there), or with any type byte (malformed references too).
 std::string music_reference(std::uint32_t location);
 std::string music_reference(std::uint8_t type, std::uint32_t location);
 

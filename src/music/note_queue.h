@@ -59,7 +59,8 @@ struct Player {
 // output ready: speaker off, timer at its normal rate, queue empty, player idle.
 void init_music_output(platform::TickSource& ticks, platform::ToneGenerator& tones);
 
-// Appends one entry, waiting while the queue is full; starts the player if it is idle.
+// Appends one entry, waiting while the queue is full; starts the player if it is idle. Only the
+// low 16 bits of sounding_ticks are kept (the stored high word is 0): callers stay below 65536.
 void enqueue_note(const NoteEntry& entry);
 
 // Returns once nothing waits in the queue and the entry playing has at most 10 ticks left in its
