@@ -801,16 +801,17 @@ std::vector<std::string> key_problems(const std::vector<std::vector<Event>>& phr
     for (std::size_t i = 0; i < phrase_notes.size(); ++i) {
       const int pitch = phrase_notes[i].pitch;
       const bool is_outside = !key->pitch_classes.contains(pitch % 12);
-      const int step = previous == -1 ? 99 : std::abs(pitch - previous);
+      const int interval = previous == -1 ? 99 : std::abs(pitch - previous);
+      const bool by_step = interval == 1 || interval == 2;
       if (is_outside) {
         ++outside;
-        if (step > 2) {
+        if (!by_step) {
           problems.push_back(phrase_name(p) + ": " + pitch_name(pitch) + " (note " +
                              std::to_string(i + 1) + ") is outside " + std::string(key_name) +
                              " and not reached by a step");
         }
       }
-      if (previous_outside && step > 2) {
+      if (previous_outside && !by_step) {
         problems.push_back(phrase_name(p) + ": the note outside " + std::string(key_name) +
                            " before note " + std::to_string(i + 1) + " is not left by a step");
       }
@@ -1380,6 +1381,9 @@ TEST(MelodyCheckers, JudgeKeyBarsContourEndingsAndRests) {
   EXPECT_TRUE(key_problems(passing, "C major").empty()) << join(key_problems(passing, "C major"));
   // ...but not when leapt to, nor twice in twelve notes.
   EXPECT_FALSE(key_problems(phrases_of({"O2C4F+4G4A4G4F4E4D4E4D4C4C1"}), "C major").empty());
+  EXPECT_FALSE(
+      key_problems(phrases_of({"O2G4F+4F+4G4A4G4F4E4D4E4D4C4D4E4F4G4A4G4F4E4D4E4D4C1"}), "C major")
+          .empty());
   EXPECT_FALSE(key_problems(phrases_of({"O2F4F+4G4G+4A4G4F4E4D4E4D4C1"}), "C major").empty());
   // The raised seventh belongs to a minor key.
   EXPECT_TRUE(key_problems(phrases_of({"O2A4B4C4B4A4G+4A2"}), "A minor").empty());
