@@ -20,6 +20,7 @@
 
 #include "app/catalogue/song_catalogue.h"
 #include "app/catalogue/song_content.h"
+#include "music/music_string.h"
 
 namespace velloran::app {
 namespace {
@@ -1276,6 +1277,49 @@ TEST_P(SongContentTest, MelodyIsASingableTuneInItsKeyAndMetre) {
   }
   EXPECT_TRUE(problems.empty()) << "song " << s.number << " (" << content().key
                                 << "):" << join(problems);
+}
+
+// The music interpreter itself lists what each phrase queues: it must accept every phrase and
+// queue the notes and rests read above, each with the pitch and length read above.
+TEST_P(SongContentTest, MelodyPlaysAsRead) {
+  const SongRecord& s = song();
+  const ReadMelody read = read_melody(s.melody);
+  music::MusicState state;  // the settings at program start: songs 10 and 21 play at tempo 120
+  Counts played;
+  for (std::size_t p = 0; p < s.melody.size(); ++p) {
+    const std::string name = "song " + std::to_string(s.number) + ", " + phrase_name(p);
+    const music::Interpretation listed = music::interpret_music(s.melody[p], state);
+    if (listed.error) {
+      ADD_FAILURE() << name << ": the music interpreter refuses it at column "
+                    << listed.error->column << ": " << listed.error->cause;
+      continue;
+    }
+    for (const music::NoteEntry& entry : listed.notes) {
+      (entry.tone_divisor == music::rest_divisor ? played.rests : played.notes)++;
+    }
+    if (p >= read.phrases.size() || listed.notes.size() != read.phrases[p].size()) {
+      ADD_FAILURE() << name << ": the interpreter queues " << listed.notes.size()
+                    << " entries, the checker reads "
+                    << (p < read.phrases.size() ? read.phrases[p].size() : 0);
+      continue;
+    }
+    for (std::size_t i = 0; i < listed.notes.size(); ++i) {
+      const Event& e = read.phrases[p][i];
+      const music::NoteEntry& entry = listed.notes[i];
+      const bool dotted = (e.duration & (e.duration - 1)) != 0;
+      const std::uint32_t base =
+          state.whole_note_ticks / (whole / (dotted ? e.duration * 2 / 3 : e.duration));
+      const std::uint32_t ticks = dotted ? base + base / 2 : base;
+      const std::uint16_t divisor =
+          e.rest ? music::rest_divisor
+                 : static_cast<std::uint16_t>(music::note_divisor_table[e.pitch % 12] >>
+                                              (e.pitch / 12));
+      EXPECT_EQ(entry.tone_divisor, divisor) << name << ", element " << i + 1;
+      EXPECT_EQ(entry.sounding_ticks + entry.silent_ticks, ticks) << name << ", element " << i + 1;
+    }
+  }
+  EXPECT_EQ(played.notes, table_row().notes) << "song " << s.number << ": notes queued";
+  EXPECT_EQ(played.rests, table_row().rests) << "song " << s.number << ": rests queued";
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySong, SongContentTest, ::testing::Range(1, 28),
