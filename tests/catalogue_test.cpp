@@ -1423,7 +1423,7 @@ TEST(MelodyCheckers, JudgeKeyBarsContourEndingsAndRests) {
   // F sharp in C major: a passing note between steps is fine once in twelve notes...
   const auto passing = phrases_of({"O2E4F4F+4G4A4G4F4E4D4E4D4C4C1"});
   EXPECT_TRUE(key_problems(passing, "C major").empty()) << join(key_problems(passing, "C major"));
-  // ...but not when leapt to, nor twice in twelve notes.
+  // ...but not when leapt to or repeated, nor twice in twelve notes.
   EXPECT_FALSE(key_problems(phrases_of({"O2C4F+4G4A4G4F4E4D4E4D4C4C1"}), "C major").empty());
   EXPECT_FALSE(
       key_problems(phrases_of({"O2G4F+4F+4G4A4G4F4E4D4E4D4C4D4E4F4G4A4G4F4E4D4E4D4C1"}), "C major")
