@@ -90,6 +90,17 @@ TEST_F(SimConsole, TextLongerThan80WrapsRowByRowInTheCurrentColour) {
   EXPECT_EQ(pc.cell(5, 74).attribute, 7) << "nothing before the text is written";
 }
 
+TEST_F(SimConsole, FitCountsEveryCharacterOfTheTextControlCodesIncluded) {
+  move_cursor(5, 75);
+  print_text("abcde\x1d");  // six characters: fits, though only five are glyphs
+  EXPECT_EQ(text_at(5, 75, 5), "abcde");
+  EXPECT_EQ(cursor(), std::make_pair(5, 79));
+  move_cursor(7, 75);
+  print_text("abcdef\r");  // seven: starts on the next row
+  EXPECT_EQ(text_at(8, 1, 6), "abcdef");
+  EXPECT_EQ(cursor(), std::make_pair(9, 1));
+}
+
 TEST_F(SimConsole, RowTwentyFiveFilledThenMovedToAgainChangesNothing) {
   mark_rows();
   move_cursor(25, 1);
