@@ -1,0 +1,66 @@
+#pragma once
+// The PC BIOS codes of the keyboard's keys, shared by every host keyboard: which scan code a key
+// of the US layout has, what Ctrl and Alt make of a character key, and the codes of the cursor,
+// editing and function keys with Shift, Ctrl and Alt.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/keyboard.h"
+
+namespace velloran::platform::host {
+
+// Keys with a scan code and no character.
+enum class NamedKey : std::uint8_t {
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  page_up,
+  page_down,
+  insert,
+  del,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12,
+};
+
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// Character 0 and the key's scan code as the BIOS gives it with these modifiers (Alt before Ctrl
+// before Shift when several are held).
+KeyCode key_of_named(NamedKey key, KeyModifiers modifiers);
+
+// The scan code of the US-layout key that types this ASCII character, shifted or not; 0 for
+// none (control characters, DEL and codes above 127).
+std::uint8_t scan_of_ascii(std::uint8_t character);
+
+// The key of one byte below 128 typed on its own: a printable character with its key's scan
+// code, or a control character as the Ctrl key (or Enter, Tab, Backspace, Esc) that gives it.
+// Bytes from 128 up have no key: {0, 0}.
+KeyCode key_of_ascii(std::uint8_t byte);
+
+// A code page 437 character as typed: ASCII as key_of_ascii, the upper half with scan code 0
+// (the BIOS gives such characters, typed through Alt and the keypad, no scan code either).
+KeyCode key_of_character(std::uint8_t code);
+
+// Alt with the key of this ASCII character (or with Backspace, Tab and Enter: bytes 8 or 127, 9
+// and 13): character 0 and the Alt scan code; nullopt for keys the BIOS gives none.
+std::optional<KeyCode> alt_key_of_ascii(std::uint8_t byte);
+
+}  // namespace velloran::platform::host

@@ -1,0 +1,200 @@
+#include "platform/window/vga_font.h"
+
+#include <zlib.h>
+
+#include <memory>
+
+#include "platform/host/cp437.h"
+
+namespace velloran::platform::window {
+
+namespace {
+
+constexpr std::uint8_t psf1_magic[] = {0x36, 0x04};
+constexpr std::uint8_t psf1_mode_512 = 0x01;
+constexpr std::uint8_t psf1_mode_has_table = 0x02;
+constexpr std::uint8_t psf1_mode_has_sequences = 0x04;
+constexpr std::uint16_t psf1_separator = 0xFFFF;
+constexpr std::uint16_t psf1_sequence_start = 0xFFFE;
+
+constexpr std::uint8_t psf2_magic[] = {0x72, 0xB5, 0x4A, 0x86};
+constexpr std::uint32_t psf2_has_table = 0x01;
+constexpr std::uint8_t psf2_separator = 0xFF;
+constexpr std::uint8_t psf2_sequence_start = 0xFE;
+
+std::uint32_t little_endian_32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// The first Unicode character of each glyph's entry is its own; sequences (combining forms) are
+// of no use for single cells and are skipped. A character named twice keeps its first glyph.
+void add_character(PsfFont& font, char32_t character, std::size_t glyph) {
+  font.glyph_of_unicode.emplace(character, glyph);
+}
+
+bool parse_psf1_table(std::span<const std::uint8_t> table, PsfFont& font) {
+  std::size_t at = 0;
+  for (std::size_t glyph = 0; glyph < font.glyph_count; ++glyph) {
+    bool in_sequence = false;
+    while (true) {
+      if (at + 2 > table.size()) return false;
+      const auto value = static_cast<std::uint16_t>(table[at] | table[at + 1] << 8);
+      at += 2;
+      if (value == psf1_separator) break;
+      if (value == psf1_sequence_start) {
+        in_sequence = true;
+      } else if (!in_sequence) {
+        add_character(font, value, glyph);
+      }
+    }
+  }
+  return true;
+}
+
+// One UTF-8 character from `at`; nullopt for a malformed one.
+std::optional<char32_t> next_utf8(std::span<const std::uint8_t> bytes, std::size_t& at) {
+  const std::uint8_t lead = bytes[at];
+  std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                     : (lead & 0xF8) == 0xF0 ? 4
+                                                             : 0;
+  if (length == 0 || at + length > bytes.size()) return std::nullopt;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((bytes[at + i] & 0xC0) != 0x80) return std::nullopt;
+    c = c << 6 | (bytes[at + i] & 0x3F);
+  }
+  at += length;
+  return c;
+}
+
+bool parse_psf2_table(std::span<const std::uint8_t> table, PsfFont& font) {
+  std::size_t at = 0;
+  for (std::size_t glyph = 0; glyph < font.glyph_count; ++glyph) {
+    bool in_sequence = false;
+    while (true) {
+      if (at >= table.size()) return false;
+      if (table[at] == psf2_separator) {
+        ++at;
+        break;
+      }
+      if (table[at] == psf2_sequence_start) {
+        in_sequence = true;
+        ++at;
+        continue;
+      }
+      const std::optional<char32_t> c = next_utf8(table, at);
+      if (!c) return false;
+      if (!in_sequence) add_character(font, *c, glyph);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> read_font_file(const std::string& path) {
+  // gzread passes an uncompressed file through as it is.
+  const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
+  if (!file) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::array<std::uint8_t, 16384> chunk;
+  while (true) {
+    const int got = gzread(file.get(), chunk.data(), static_cast<unsigned>(chunk.size()));
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+    if (bytes.size() > (16u << 20)) return std::nullopt;  // no console font is this big
+  }
+  return bytes;
+}
+
+std::optional<PsfFont> parse_psf(std::span<const std::uint8_t> bytes, std::string& problem) {
+  PsfFont font;
+  std::size_t header = 0;
+  bool has_table = false;
+  bool psf1 = false;
+  if (bytes.size() >= 4 && bytes[0] == psf1_magic[0] && bytes[1] == psf1_magic[1]) {
+    psf1 = true;
+    const std::uint8_t mode = bytes[2];
+    font.height = bytes[3];
+    font.width = 8;
+    font.glyph_count = (mode & psf1_mode_512) ? 512 : 256;
+    font.bytes_per_glyph = font.height;
+    has_table = (mode & (psf1_mode_has_table | psf1_mode_has_sequences)) != 0;
+    header = 4;
+  } else if (bytes.size() >= 32 && bytes[0] == psf2_magic[0] && bytes[1] == psf2_magic[1] &&
+             bytes[2] == psf2_magic[2] && bytes[3] == psf2_magic[3]) {
+    header = little_endian_32(bytes, 8);
+    has_table = (little_endian_32(bytes, 12) & psf2_has_table) != 0;
+    font.glyph_count = little_endian_32(bytes, 16);
+    font.bytes_per_glyph = little_endian_32(bytes, 20);
+    font.height = static_cast<int>(little_endian_32(bytes, 24));
+    font.width = static_cast<int>(little_endian_32(bytes, 28));
+    const std::size_t row_bytes = (static_cast<std::size_t>(font.width) + 7) / 8;
+    if (header < 32 || font.width <= 0 || font.height <= 0 || font.glyph_count == 0 ||
+        font.glyph_count > 65536 || font.bytes_per_glyph != row_bytes * font.height) {
+      problem = "the font's header is damaged";
+      return std::nullopt;
+    }
+  } else {
+    problem = "not a PSF console font";
+    return std::nullopt;
+  }
+  const std::size_t glyph_bytes = font.glyph_count * font.bytes_per_glyph;
+  if (bytes.size() < header + glyph_bytes) {
+    problem = "the font file is cut short";
+    return std::nullopt;
+  }
+  font.bitmaps.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(header + glyph_bytes));
+  if (has_table) {
+    const std::span<const std::uint8_t> table = bytes.subspan(header + glyph_bytes);
+    if (!(psf1 ? parse_psf1_table(table, font) : parse_psf2_table(table, font))) {
+      problem = "the font's Unicode table is cut short";
+      return std::nullopt;
+    }
+  }
+  return font;
+}
+
+std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem) {
+  if (font.width != glyph_width || font.height != glyph_height) {
+    problem = "the font is " + std::to_string(font.width) + " x " + std::to_string(font.height) +
+              ", not 8 x 16";
+    return std::nullopt;
+  }
+  if (font.glyph_of_unicode.empty()) {
+    problem = "the font has no Unicode table";
+    return std::nullopt;
+  }
+  Cp437Font out;
+  for (int code = 0; code < 256; ++code) {
+    const char32_t character = host::glyph_of_cp437(static_cast<std::uint8_t>(code));
+    const auto found = font.glyph_of_unicode.find(character);
+    if (found == font.glyph_of_unicode.end()) {
+      ++out.missing;
+      continue;  // stays blank
+    }
+    const std::uint8_t* bitmap = font.bitmaps.data() + found->second * font.bytes_per_glyph;
+    for (int row = 0; row < glyph_height; ++row) out.glyphs[code][row] = bitmap[row];
+  }
+  return out;
+}
+
+std::optional<Cp437Font> load_vga_font(const std::string& path, std::string& problem) {
+  const std::optional<std::vector<std::uint8_t>> bytes = read_font_file(path);
+  if (!bytes) {
+    problem = "cannot read the VGA font " + path;
+    return std::nullopt;
+  }
+  std::string why;
+  const std::optional<PsfFont> font = parse_psf(*bytes, why);
+  std::optional<Cp437Font> glyphs;
+  if (font) glyphs = cp437_glyphs(*font, why);
+  if (!glyphs) problem = "the VGA font " + path + " cannot be used: " + why;
+  return glyphs;
+}
+
+}  // namespace velloran::platform::window

@@ -1,0 +1,62 @@
+#pragma once
+// The picture of the VGA colour text mode: 80 x 25 cells of 9 x 16 pixels, 720 x 400 in all,
+// in the 16 colours of the standard palette, with the blink of the blink bit and of the cursor.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "platform/display.h"
+#include "platform/window/vga_font.h"
+
+namespace velloran::platform::window {
+
+inline constexpr int cell_width = 9;
+inline constexpr int cell_height = glyph_height;
+inline constexpr int picture_width = screen_columns * cell_width;  // 720
+inline constexpr int picture_height = screen_rows * cell_height;   // 400
+
+// The standard palette as the VGA's colour registers hold it (6 bits a component: 0, 21, 42 or
+// 63), each component widened to 8 bits as 255 * v / 63. Pixels are 0x00RRGGBB.
+inline constexpr std::array<std::uint32_t, 16> vga_palette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The underline cursor of the 16-line cells: lines 13 and 14 of the cell, all 9 pixels wide, in
+// the cell's foreground colour.
+inline constexpr int cursor_first_line = 13;
+inline constexpr int cursor_last_line = 14;
+
+// The frame rate that the blink counts in, and its two cycles (half on, half off).
+inline constexpr int frames_per_second = 70;
+inline constexpr int blink_cycle_frames = 32;
+inline constexpr int cursor_cycle_frames = 16;
+
+// Whether, in this frame since the start, blinking characters show and the cursor shows.
+constexpr bool blinking_characters_shown(std::int64_t frame) {
+  return frame % blink_cycle_frames < blink_cycle_frames / 2;
+}
+constexpr bool cursor_blink_shown(std::int64_t frame) {
+  return frame % cursor_cycle_frames < cursor_cycle_frames / 2;
+}
+
+// Each code's glyph widened to the 9-pixel cell: bit 8 the leftmost pixel, bit 0 the ninth
+// column, which repeats the eighth for the line-drawing codes 192 to 223 and is blank otherwise.
+using CellGlyphs = std::array<std::array<std::uint16_t, cell_height>, 256>;
+CellGlyphs cell_glyphs(const Cp437Font& font);
+
+struct PictureState {
+  CursorPlace cursor{1, 1};
+  bool cursor_drawn = false;              // visible and in its shown half
+  bool blinking_characters_drawn = true;  // in the shown half of the blink
+};
+
+// Draws the whole grid into `pixels`, 720 x 400, `pitch` pixels a row.
+void draw_picture(const CellGlyphs& glyphs, const CellMemory& cells, const PictureState& state,
+                  std::span<std::uint32_t> pixels, int pitch);
+
+// Whether any cell has the blink bit (the picture changes with the blink only then).
+bool any_blinking_cell(const CellMemory& cells);
+
+}  // namespace velloran::platform::window
