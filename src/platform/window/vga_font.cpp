@@ -92,6 +92,52 @@ bool parse_psf2_table(std::span<const std::uint8_t> table, PsfFont& font) {
   return true;
 }
 
+const std::uint8_t* glyph_of(const PsfFont& font, char32_t character) {
+  const auto found = font.glyph_of_unicode.find(character);
+  if (found == font.glyph_of_unicode.end()) return nullptr;
+  return font.bitmaps.data() + found->second * font.bytes_per_glyph;
+}
+
+// Look-alikes for codes that a font lacks (the Linux console fonts leave out several of the
+// IBM graphics of codes 1 to 31 and 127).
+struct StandIn {
+  std::uint8_t code;
+  char32_t characters[2];
+};
+constexpr StandIn stand_ins[] = {
+    {16, {0x25B6, 0x25B8}},  // ► as ▶
+    {17, {0x25C0, 0x25C2}},  // ◄ as ◀
+    {28, {0x2514, 0}},       // ∟ as └
+    {127, {0x0394, 0}},      // ⌂ as Δ
+};
+
+// Glyphs that follow from others as the VGA's own do: the block halves, the dark shade as the
+// light one turned over and shifted by a pixel, the inverse bullet and the inverse circle.
+void fill_derived(Cp437Font& out, const std::array<bool, 256>& found) {
+  auto derive = [&](int code, auto row_of) {
+    if (found[code]) return;
+    for (int row = 0; row < glyph_height; ++row) out.glyphs[code][row] = row_of(row);
+    --out.missing;
+  };
+  derive(220, [](int row) { return static_cast<std::uint8_t>(row >= 8 ? 0xFF : 0x00); });  // ▄
+  derive(221, [](int) { return std::uint8_t{0xF0}; });                                   // ▌
+  derive(222, [](int) { return std::uint8_t{0x0F}; });                                   // ▐
+  derive(223, [](int row) { return static_cast<std::uint8_t>(row < 8 ? 0xFF : 0x00); });  // ▀
+  const auto inverse_of = [&](int source) {
+    return [&out, source](int row) {
+      return static_cast<std::uint8_t>(~out.glyphs[source][row]);
+    };
+  };
+  if (found[176]) {
+    derive(178, [&out](int row) {
+      const std::uint8_t light = out.glyphs[176][row];
+      return static_cast<std::uint8_t>(~(light << 1 | light >> 7));
+    });
+  }
+  if (found[7]) derive(8, inverse_of(7));
+  if (found[9]) derive(10, inverse_of(9));
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> read_font_file(const std::string& path) {
@@ -170,16 +216,23 @@ std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem)
     return std::nullopt;
   }
   Cp437Font out;
+  std::array<bool, 256> found{};
   for (int code = 0; code < 256; ++code) {
-    const char32_t character = host::glyph_of_cp437(static_cast<std::uint8_t>(code));
-    const auto found = font.glyph_of_unicode.find(character);
-    if (found == font.glyph_of_unicode.end()) {
-      ++out.missing;
-      continue;  // stays blank
+    const std::uint8_t* bitmap = glyph_of(font, host::glyph_of_cp437(static_cast<std::uint8_t>(code)));
+    for (const StandIn& stand_in : stand_ins) {
+      if (stand_in.code != code) continue;
+      for (const char32_t alternative : stand_in.characters) {
+        if (bitmap == nullptr && alternative != 0) bitmap = glyph_of(font, alternative);
+      }
     }
-    const std::uint8_t* bitmap = font.bitmaps.data() + found->second * font.bytes_per_glyph;
+    if (bitmap == nullptr) {
+      ++out.missing;
+      continue;  // stays blank unless it can be derived below
+    }
+    found[code] = true;
     for (int row = 0; row < glyph_height; ++row) out.glyphs[code][row] = bitmap[row];
   }
+  fill_derived(out, found);
   return out;
 }
 

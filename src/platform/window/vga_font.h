@@ -37,7 +37,7 @@ using GlyphRows = std::array<std::uint8_t, glyph_height>;
 // The 256 glyphs of code page 437.
 struct Cp437Font {
   std::array<GlyphRows, 256> glyphs{};
-  int missing = 0;  // codes the font had no glyph for (drawn blank)
+  int missing = 0;  // codes left blank for want of a glyph
 };
 
 // The whole file, unpacked if it is gzip-compressed; nullopt if it cannot be read.
@@ -47,7 +47,9 @@ std::optional<std::vector<std::uint8_t>> read_font_file(const std::string& path)
 std::optional<PsfFont> parse_psf(std::span<const std::uint8_t> bytes, std::string& problem);
 
 // The code page 437 glyphs of an 8 x 16 font with a Unicode table; nullopt (and `problem`) for
-// any other size or a font without a table.
+// any other size or a font without a table. Codes the font lacks take a look-alike of the font's
+// where there is one (► as ▶), or are made from other glyphs where the VGA's are (the block halves,
+// the dark shade, the inverse bullet and circle); the rest stay blank.
 std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem);
 
 // The whole way from the file to the glyphs; `problem` is a one-line reason on failure.

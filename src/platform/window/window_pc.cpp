@@ -1,0 +1,421 @@
+#include "platform/window/window_pc.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/host/host_clock.h"
+#include "platform/window/window_keys.h"
+
+namespace velloran::platform::window {
+
+namespace {
+
+constexpr std::size_t key_queue_capacity = 1024;
+constexpr std::int64_t ns_per_second = 1'000'000'000;
+// The music's waits look at their news again after this long even without a wake-up event.
+constexpr int news_recheck_ms = 50;
+constexpr int minimum_width = 320;
+constexpr int minimum_height = 240;
+
+// What the tick context shares with the window's wait for music news.
+struct NewsWatch {
+  std::atomic<TickHandler> handler{nullptr};
+  std::atomic<const std::atomic<std::uint32_t>*> news{nullptr};
+  std::atomic<std::uint32_t> seen{0};
+  std::atomic<bool> wake_sent{false};
+  std::atomic<Uint32> wake_event{0};
+};
+NewsWatch watch;
+
+std::atomic<WindowPc*> the_window{nullptr};
+
+void relay_tick() {
+  if (const TickHandler handler = watch.handler.load(std::memory_order_acquire)) handler();
+  const std::atomic<std::uint32_t>* news = watch.news.load(std::memory_order_acquire);
+  if (news == nullptr) return;
+  if (news->load(std::memory_order_acquire) == watch.seen.load(std::memory_order_acquire)) return;
+  if (watch.wake_sent.exchange(true, std::memory_order_acq_rel)) return;
+  SDL_Event wake{};
+  wake.type = watch.wake_event.load(std::memory_order_relaxed);
+  SDL_PushEvent(&wake);
+}
+
+std::int64_t frame_time_ns(std::int64_t frame) {
+  return frame * ns_per_second / frames_per_second;
+}
+
+std::int64_t frame_at(std::int64_t elapsed_ns) {
+  return elapsed_ns * frames_per_second / ns_per_second;
+}
+
+int milliseconds_until(std::int64_t deadline_ns, std::int64_t now_ns) {
+  const std::int64_t ns = std::max<std::int64_t>(0, deadline_ns - now_ns);
+  return static_cast<int>(std::min<std::int64_t>((ns + 999'999) / 1'000'000, 1'000'000));
+}
+
+// A 4:3 window that suits the desktop: 1440 x 1080, 1080 x 810 or 720 x 540, whichever is the
+// largest that leaves room on the screen.
+void default_size(int& width, int& height) {
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  for (const int w : {1440, 1080, 720}) {
+    width = w;
+    height = w * 3 / 4;
+    if (width <= usable.w * 9 / 10 && height <= usable.h * 9 / 10) return;
+  }
+}
+
+}  // namespace
+
+WindowLayout layout_for(int window_width, int window_height) {
+  WindowLayout layout;
+  int width = window_width;
+  int height = width * 3 / 4;
+  if (height > window_height) {
+    height = window_height;
+    width = height * 4 / 3;
+  }
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  layout.picture = {(window_width - width) / 2, (window_height - height) / 2, width, height};
+  layout.prescale_x = std::max(1, width / picture_width);
+  layout.prescale_y = std::max(1, height / picture_height);
+  return layout;
+}
+
+std::unique_ptr<WindowPc> WindowPc::open(const WindowOptions& options, std::string& problem) {
+  if (the_window.load() != nullptr) {
+    problem = "a window is open already";
+    return nullptr;
+  }
+  std::unique_ptr<WindowPc> window(new WindowPc);
+  if (!window->create(options, problem)) return nullptr;
+  the_window.store(window.get());
+  return window;
+}
+
+bool WindowPc::create(const WindowOptions& options, std::string& problem) {
+  const std::optional<Cp437Font> font = load_vga_font(options.font_path, problem);
+  if (!font) {
+    problem += std::string(" (install the Debian package ") + vga_font_package + ")";
+    return false;
+  }
+  glyphs_ = cell_glyphs(*font);
+  pixels_.assign(static_cast<std::size_t>(picture_width) * picture_height, 0);
+
+  // The host's own signal handling stays in force: SDL is not to turn signals into a close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    problem = std::string("no display for the window: ") + SDL_GetError();
+    return false;
+  }
+  int width = options.width;
+  int height = options.height;
+  if (width <= 0 || height <= 0) default_size(width, height);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr) {
+    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, picture_width, picture_height);
+  }
+  if (frame_texture_ == nullptr) {
+    problem = std::string("no display for the window: ") + SDL_GetError();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  SDL_SetWindowMinimumSize(window_, minimum_width, minimum_height);
+  watch.wake_event.store(SDL_RegisterEvents(1));
+  SDL_StartTextInput();
+  clock_ns_ = options.clock_ns != nullptr ? options.clock_ns : host::steady_nanoseconds;
+  start_ns_ = now_ns();
+  return true;
+}
+
+WindowPc::~WindowPc() {
+  restore();
+  the_window.store(nullptr);
+}
+
+void WindowPc::hand_back_window() {
+  // Nothing of the host's needs putting back: the window goes with the process.
+}
+
+void WindowPc::set_border(std::uint8_t colour) {
+  border_ = colour & 0x0F;
+  shown_ = false;
+}
+
+void WindowPc::restore() {
+  if (window_ == nullptr) return;
+  if (prescaled_texture_ != nullptr) SDL_DestroyTexture(prescaled_texture_);
+  SDL_DestroyTexture(frame_texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  prescaled_texture_ = nullptr;
+  frame_texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowPc::full_screen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+PictureState WindowPc::picture_state(std::int64_t now_ns) const {
+  const std::int64_t frame = frame_at(now_ns - start_ns_);
+  PictureState state;
+  state.cursor = cursor_;
+  state.cursor_drawn = cursor_visible_ && cursor_blink_shown(frame);
+  state.blinking_characters_drawn = blinking_characters_shown(frame);
+  return state;
+}
+
+std::int64_t WindowPc::ns_until_blink_change() const {
+  int period = 0;
+  if (cursor_visible_) {
+    period = cursor_cycle_frames / 2;
+  } else if (blinking_cells_) {
+    period = blink_cycle_frames / 2;
+  } else {
+    return -1;
+  }
+  const std::int64_t elapsed = now_ns() - start_ns_;
+  const std::int64_t next = (frame_at(elapsed) / period + 1) * period;
+  return std::max<std::int64_t>(0, frame_time_ns(next) - elapsed);
+}
+
+void WindowPc::rasterise_if_changed(const PictureState& state) {
+  const bool same_state = state.cursor_drawn == drawn_state_.cursor_drawn &&
+                          (!state.cursor_drawn || (state.cursor.row == drawn_state_.cursor.row &&
+                                                   state.cursor.column == drawn_state_.cursor.column));
+  const bool same_blink = state.blinking_characters_drawn == drawn_state_.blinking_characters_drawn;
+  if (raster_valid_ && same_state && cells_ == drawn_cells_ && (same_blink || !blinking_cells_)) {
+    return;
+  }
+  drawn_cells_ = cells_;
+  blinking_cells_ = any_blinking_cell(cells_);
+  drawn_state_ = state;
+  draw_picture(glyphs_, cells_, state, pixels_, picture_width);
+  SDL_UpdateTexture(frame_texture_, nullptr, pixels_.data(),
+                    picture_width * static_cast<int>(sizeof(std::uint32_t)));
+  raster_valid_ = true;
+  shown_ = false;
+  ++figures_.rasters;
+}
+
+void WindowPc::render(bool present_it) {
+  const std::uint32_t border = vga_palette[border_];
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16), static_cast<Uint8>(border >> 8),
+                         static_cast<Uint8>(border), 255);
+  SDL_RenderClear(renderer_);
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const WindowLayout layout = layout_for(width, height);
+  SDL_Texture* source = frame_texture_;
+  const bool prescale = targets_supported_ && (layout.prescale_x > 1 || layout.prescale_y > 1);
+  if (prescale) {
+    const int w = picture_width * layout.prescale_x;
+    const int h = picture_height * layout.prescale_y;
+    if (prescaled_texture_ == nullptr || prescaled_x_ != layout.prescale_x ||
+        prescaled_y_ != layout.prescale_y) {
+      if (prescaled_texture_ != nullptr) SDL_DestroyTexture(prescaled_texture_);
+      prescaled_texture_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+      prescaled_x_ = layout.prescale_x;
+      prescaled_y_ = layout.prescale_y;
+    }
+    if (prescaled_texture_ != nullptr) {
+      SDL_SetRenderTarget(renderer_, prescaled_texture_);
+      SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
+      SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      source = prescaled_texture_;
+    }
+  }
+  const bool exact = layout.picture.w == picture_width * (source == frame_texture_ ? 1 : prescaled_x_) &&
+                     layout.picture.h == picture_height * (source == frame_texture_ ? 1 : prescaled_y_);
+  SDL_SetTextureScaleMode(source, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, source, nullptr, &layout.picture);
+  if (present_it) SDL_RenderPresent(renderer_);
+}
+
+void WindowPc::present() {
+  if (window_ == nullptr) return;
+  const std::int64_t began = host::steady_nanoseconds();
+  rasterise_if_changed(picture_state(now_ns()));
+  if (shown_) return;
+  render(true);
+  shown_ = true;
+  const std::int64_t took = host::steady_nanoseconds() - began;
+  ++figures_.frames;
+  figures_.last_ns = took;
+  figures_.longest_ns = std::max(figures_.longest_ns, took);
+}
+
+void WindowPc::pump_events(int timeout_ms) {
+  if (window_ == nullptr) return;
+  SDL_Event event;
+  if (timeout_ms > 0) {
+    if (SDL_WaitEventTimeout(&event, timeout_ms) == 0) return;
+    handle(event);
+  }
+  while (SDL_PollEvent(&event) != 0) handle(event);
+}
+
+void WindowPc::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      end_on_close();
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) end_on_close();
+      shown_ = false;  // exposed, resized, shown again: draw it anew
+      return;
+    case SDL_KEYDOWN: {
+      const PressResult press = key_of_press(event.key.keysym);
+      text_suppressed_ = press.meaning != PressMeaning::text_follows;
+      if (press.meaning == PressMeaning::full_screen) {
+        SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        shown_ = false;
+      } else if (press.meaning == PressMeaning::key && keys_.size() < key_queue_capacity) {
+        keys_.push_back(press.key);
+      }
+      return;
+    }
+    case SDL_TEXTINPUT:
+      if (text_suppressed_) return;
+      for (const char32_t character : characters_of_utf8(event.text.text)) {
+        const std::optional<KeyCode> key = key_of_text(character);
+        if (key && keys_.size() < key_queue_capacity) keys_.push_back(*key);
+      }
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      raster_valid_ = false;
+      shown_ = false;
+      if (prescaled_texture_ != nullptr) SDL_DestroyTexture(prescaled_texture_);
+      prescaled_texture_ = nullptr;
+      return;
+    default:
+      return;
+  }
+}
+
+void WindowPc::end_on_close() {
+  // The normal end, without waiting for the notes still queued: the user asked to stop.
+  if (end_.ticks != nullptr) {
+    end_.ticks->mask_tick();
+    end_.ticks->stop_fast_ticks();
+  }
+  if (end_.tones != nullptr) end_.tones->speaker_off();
+  if (end_.ticks != nullptr) end_.ticks->unmask_tick();
+  restore();
+  if (end_.exit != nullptr) end_.exit->exit_program(0);
+  std::exit(0);
+}
+
+bool WindowPc::key_waiting() {
+  if (keys_.empty()) pump_events(0);
+  return !keys_.empty();
+}
+
+KeyCode WindowPc::take_key() {
+  const KeyCode key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void WindowPc::wait_until(std::int64_t deadline_ns, bool until_key) {
+  present();
+  pump_events(0);
+  while (!(until_key && !keys_.empty())) {
+    const std::int64_t now = host::steady_nanoseconds();
+    if (now >= deadline_ns) return;
+    std::int64_t wake = deadline_ns;
+    const std::int64_t blink = ns_until_blink_change();
+    if (blink >= 0) wake = std::min(wake, now + blink);
+    const int timeout = milliseconds_until(wake, now);
+    if (timeout > 0) {
+      pump_events(timeout);
+    } else {
+      pump_events(0);
+    }
+    present();
+  }
+}
+
+void WindowPc::wait_for_key(std::uint64_t timer_clocks) {
+  wait_until(host::steady_nanoseconds() + host::nanoseconds_of_clocks(timer_clocks), true);
+}
+
+void WindowPc::sleep(std::uint64_t timer_clocks) {
+  wait_until(host::steady_nanoseconds() + host::nanoseconds_of_clocks(timer_clocks), false);
+}
+
+void WindowPc::wait_for_news(const std::atomic<std::uint32_t>& news, std::uint32_t seen) {
+  watch.seen.store(seen, std::memory_order_release);
+  watch.wake_sent.store(false, std::memory_order_release);
+  watch.news.store(&news, std::memory_order_release);
+  while (news.load(std::memory_order_acquire) == seen) {
+    int timeout = news_recheck_ms;
+    const std::int64_t blink = ns_until_blink_change();
+    if (blink >= 0) timeout = std::clamp(milliseconds_until(blink, 0), 1, timeout);
+    pump_events(timeout);
+    present();
+  }
+  watch.news.store(nullptr, std::memory_order_release);
+}
+
+void WindowTickSource::start_fast_ticks(TickHandler handler) {
+  watch.handler.store(handler, std::memory_order_release);
+  inner_.start_fast_ticks(relay_tick);
+}
+
+std::vector<std::uint32_t> WindowPc::screenshot() {
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(picture_width) * picture_height, 0);
+  if (window_ == nullptr) return out;
+  rasterise_if_changed(picture_state(now_ns()));
+  if (!targets_supported_) return pixels_;
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_TARGET, picture_width, picture_height);
+  if (target == nullptr) return pixels_;
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
+  SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out.data(),
+                       picture_width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(target);
+  shown_ = false;
+  return out;
+}
+
+std::vector<std::uint32_t> WindowPc::window_pixels(int& width, int& height) {
+  width = 0;
+  height = 0;
+  if (window_ == nullptr) return {};
+  rasterise_if_changed(picture_state(now_ns()));
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  render(false);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height, 0);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out.data(),
+                       width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_RenderPresent(renderer_);
+  shown_ = true;
+  return out;
+}
+
+}  // namespace velloran::platform::window

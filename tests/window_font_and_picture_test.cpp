@@ -1,0 +1,199 @@
+// The VGA font as read from the console font file, and the picture drawn from the cells, without
+// a window.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host/cp437.h"
+#include "platform/window/vga_font.h"
+#include "platform/window/vga_picture.h"
+
+namespace velloran::platform::window {
+namespace {
+
+// A PSF2 font of `glyphs` 8 x 16 glyphs, glyph g filled with the byte g + 1, with a Unicode table
+// of the given UTF-8 entries (one string a glyph, sequences as they are stored).
+std::vector<std::uint8_t> make_psf2(std::size_t glyphs, const std::vector<std::string>& table,
+                                    int height = 16) {
+  std::vector<std::uint8_t> bytes = {0x72, 0xB5, 0x4A, 0x86};
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  put32(0);                                         // version
+  put32(32);                                        // header size
+  put32(table.empty() ? 0 : 1);                     // flags
+  put32(static_cast<std::uint32_t>(glyphs));        // glyphs
+  put32(static_cast<std::uint32_t>(height));        // bytes a glyph
+  put32(static_cast<std::uint32_t>(height));        // height
+  put32(8);                                         // width
+  for (std::size_t g = 0; g < glyphs; ++g) bytes.insert(bytes.end(), height, g + 1);
+  for (const std::string& entry : table) {
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+    bytes.push_back(0xFF);
+  }
+  return bytes;
+}
+
+TEST(VgaFont, TheDebianFontDrawsEveryCodeFromTheSpaceOn) {
+  std::string problem;
+  const auto font = load_vga_font(vga_font_path, problem);
+  ASSERT_TRUE(font) << problem;
+  // Only some of the graphics of codes 1 to 31 are not in the font.
+  EXPECT_LE(font->missing, 16);
+  for (int code = 33; code < 255; ++code) EXPECT_NE(font->glyphs[code], GlyphRows{}) << code;
+  // Letters are not blank, and two different letters look different.
+  EXPECT_NE(font->glyphs['A'], GlyphRows{});
+  EXPECT_NE(font->glyphs['A'], font->glyphs['B']);
+  // 0, 32 and 255 are blank; 219 is the full block.
+  EXPECT_EQ(font->glyphs[0], GlyphRows{});
+  EXPECT_EQ(font->glyphs[32], GlyphRows{});
+  EXPECT_EQ(font->glyphs[255], GlyphRows{});
+  GlyphRows full;
+  full.fill(0xFF);
+  EXPECT_EQ(font->glyphs[219], full);
+  // What the font lacks is made as the VGA has it: block halves, the dark shade, the inverse
+  // bullet.
+  const struct {
+    int code;
+    std::uint8_t row_0, row_1, row_15;
+  } made[] = {{178, 0xDD, 0x77, 0x77}, {220, 0, 0, 0xFF}, {221, 0xF0, 0xF0, 0xF0},
+              {222, 0x0F, 0x0F, 0x0F}, {223, 0xFF, 0xFF, 0}};
+  for (const auto& m : made) {
+    EXPECT_EQ(font->glyphs[m.code][0], m.row_0) << m.code;
+    EXPECT_EQ(font->glyphs[m.code][1], m.row_1) << m.code;
+    EXPECT_EQ(font->glyphs[m.code][15], m.row_15) << m.code;
+  }
+  for (int row = 0; row < glyph_height; ++row) {
+    EXPECT_EQ(font->glyphs[8][row], static_cast<std::uint8_t>(~font->glyphs[7][row]));
+  }
+}
+
+TEST(VgaFont, Psf2TableOrdersGlyphsByCodePage437AndSkipsSequences) {
+  // Glyph 0: "A" and then a sequence; glyph 1: "╔" (code 201) and "B"; glyph 2: only a sequence
+  // of "C" and a combining mark, so C has no glyph.
+  const std::vector<std::string> table = {"A\xFE" "A\xCC\x81", "\xE2\x95\x94" "B",
+                                          "\xFE" "C\xCC\x81"};
+  std::string problem;
+  const auto psf = parse_psf(make_psf2(3, table), problem);
+  ASSERT_TRUE(psf) << problem;
+  const auto font = cp437_glyphs(*psf, problem);
+  ASSERT_TRUE(font) << problem;
+  EXPECT_EQ(font->glyphs['A'][0], 1);
+  EXPECT_EQ(font->glyphs['B'][15], 2);
+  EXPECT_EQ(font->glyphs[201][7], 2);
+  EXPECT_EQ(font->glyphs['C'], GlyphRows{});
+  EXPECT_EQ(font->missing, 256 - 3 - 4);  // the four block halves are made, not looked up
+}
+
+TEST(VgaFont, UnusableFilesSayWhy) {
+  struct Case {
+    std::vector<std::uint8_t> bytes;
+    const char* problem_part;
+  };
+  std::vector<std::uint8_t> cut = make_psf2(4, {"A", "B", "C", "D"});
+  cut.resize(32 + 40);
+  std::vector<std::uint8_t> cut_table = make_psf2(2, {"A", "B"});
+  cut_table.pop_back();
+  const Case cases[] = {
+      {{'h', 'e', 'l', 'l', 'o'}, "not a PSF"},
+      {cut, "cut short"},
+      {cut_table, "Unicode table is cut short"},
+      {make_psf2(2, {}), "no Unicode table"},
+      {make_psf2(2, {"A", "B"}, 14), "8 x 14"},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    std::optional<PsfFont> psf = parse_psf(c.bytes, problem);
+    if (psf) {
+      EXPECT_FALSE(cp437_glyphs(*psf, problem)) << c.problem_part;
+    }
+    EXPECT_NE(problem.find(c.problem_part), std::string::npos) << problem;
+  }
+  std::string problem;
+  EXPECT_FALSE(load_vga_font("/nonexistent/font.psf.gz", problem));
+  EXPECT_NE(problem.find("/nonexistent/font.psf.gz"), std::string::npos) << problem;
+}
+
+TEST(VgaPicture, NinthColumnRepeatsTheEighthOnlyForLineDrawingCodes) {
+  Cp437Font font;
+  for (auto& glyph : font.glyphs) glyph.fill(0x81);  // leftmost and rightmost pixel set
+  const CellGlyphs cells = cell_glyphs(font);
+  struct Case {
+    int code;
+    std::uint16_t row;
+  };
+  const Case cases[] = {{191, 0x102}, {192, 0x103}, {205, 0x103}, {223, 0x103}, {224, 0x102},
+                        {65, 0x102},  {0, 0x102}};
+  for (const Case& c : cases) EXPECT_EQ(cells[c.code][5], c.row) << "code " << c.code;
+}
+
+struct PictureFixture : ::testing::Test {
+  PictureFixture() {
+    for (auto& glyph : font.glyphs) glyph = GlyphRows{};
+    font.glyphs['X'].fill(0xF0);  // left half of the cell
+    glyphs = cell_glyphs(font);
+    pixels.assign(static_cast<std::size_t>(picture_width) * picture_height, 0xDEADBEEF);
+  }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * picture_width + x]; }
+  void draw(const PictureState& state) { draw_picture(glyphs, cells, state, pixels, picture_width); }
+
+  Cp437Font font;
+  CellGlyphs glyphs{};
+  CellMemory cells{};
+  std::vector<std::uint32_t> pixels;
+};
+
+TEST_F(PictureFixture, CellsTakeForegroundAndBackgroundFromThePalette) {
+  cells[cell_index(2, 3)] = {'X', 0x4E};  // yellow on red
+  draw({});
+  const int x0 = 2 * cell_width;
+  const int y0 = 1 * cell_height;
+  EXPECT_EQ(at(x0, y0), 0xFFFF55u);
+  EXPECT_EQ(at(x0 + 3, y0 + 15), 0xFFFF55u);
+  EXPECT_EQ(at(x0 + 4, y0), 0xAA0000u);
+  EXPECT_EQ(at(x0 + 8, y0 + 8), 0xAA0000u);
+  EXPECT_EQ(at(x0 - 1, y0), 0xAAAAAAu * 0);  // the cell to the left: space in 7 on 0
+  EXPECT_EQ(at(picture_width - 1, picture_height - 1), 0u);
+}
+
+TEST_F(PictureFixture, BlinkingCharactersShowOnlyTheirBackgroundInTheOffHalf) {
+  cells[cell_index(1, 1)] = {'X', 0x9F};  // blinking white on blue
+  PictureState off;
+  off.blinking_characters_drawn = false;
+  draw(off);
+  EXPECT_EQ(at(0, 0), 0x0000AAu);
+  draw({});
+  EXPECT_EQ(at(0, 0), 0xFFFFFFu);
+  EXPECT_TRUE(any_blinking_cell(cells));
+  cells[cell_index(1, 1)].attribute = 0x1F;
+  EXPECT_FALSE(any_blinking_cell(cells));
+}
+
+TEST_F(PictureFixture, CursorIsTwoLinesOfTheForegroundAcrossAllNinePixels) {
+  cells[cell_index(25, 80)] = {' ', 0x1E};  // yellow on blue
+  PictureState state;
+  state.cursor = {25, 80};
+  state.cursor_drawn = true;
+  draw(state);
+  const int x0 = 79 * cell_width;
+  const int y0 = 24 * cell_height;
+  for (int line = 0; line < cell_height; ++line) {
+    const bool cursor = line == cursor_first_line || line == cursor_last_line;
+    for (int x = 0; x < cell_width; ++x) {
+      EXPECT_EQ(at(x0 + x, y0 + line), cursor ? 0xFFFF55u : 0x0000AAu) << line << " " << x;
+    }
+  }
+}
+
+TEST(VgaPicture, BlinkCyclesAreHalfOnHalfOff) {
+  for (int frame = 0; frame < 64; ++frame) {
+    EXPECT_EQ(blinking_characters_shown(frame), frame % 32 < 16) << frame;
+    EXPECT_EQ(cursor_blink_shown(frame), frame % 16 < 8) << frame;
+  }
+}
+
+}  // namespace
+}  // namespace velloran::platform::window
