@@ -22,13 +22,13 @@ std::vector<std::uint8_t> make_psf2(std::size_t glyphs, const std::vector<std::s
   auto put32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };
-  put32(0);                                         // version
-  put32(32);                                        // header size
-  put32(table.empty() ? 0 : 1);                     // flags
-  put32(static_cast<std::uint32_t>(glyphs));        // glyphs
-  put32(static_cast<std::uint32_t>(height));        // bytes a glyph
-  put32(static_cast<std::uint32_t>(height));        // height
-  put32(8);                                         // width
+  put32(0);                                   // version
+  put32(32);                                  // header size
+  put32(table.empty() ? 0 : 1);               // flags
+  put32(static_cast<std::uint32_t>(glyphs));  // glyphs
+  put32(static_cast<std::uint32_t>(height));  // bytes a glyph
+  put32(static_cast<std::uint32_t>(height));  // height
+  put32(8);                                   // width
   for (std::size_t g = 0; g < glyphs; ++g) bytes.insert(bytes.end(), height, g + 1);
   for (const std::string& entry : table) {
     bytes.insert(bytes.end(), entry.begin(), entry.end());
@@ -59,8 +59,11 @@ TEST(VgaFont, TheDebianFontDrawsEveryCodeFromTheSpaceOn) {
   const struct {
     int code;
     std::uint8_t row_0, row_1, row_15;
-  } made[] = {{178, 0xDD, 0x77, 0x77}, {220, 0, 0, 0xFF}, {221, 0xF0, 0xF0, 0xF0},
-              {222, 0x0F, 0x0F, 0x0F}, {223, 0xFF, 0xFF, 0}};
+  } made[] = {{178, 0xDD, 0x77, 0x77},
+              {220, 0, 0, 0xFF},
+              {221, 0xF0, 0xF0, 0xF0},
+              {222, 0x0F, 0x0F, 0x0F},
+              {223, 0xFF, 0xFF, 0}};
   for (const auto& m : made) {
     EXPECT_EQ(font->glyphs[m.code][0], m.row_0) << m.code;
     EXPECT_EQ(font->glyphs[m.code][1], m.row_1) << m.code;
@@ -74,8 +77,13 @@ TEST(VgaFont, TheDebianFontDrawsEveryCodeFromTheSpaceOn) {
 TEST(VgaFont, Psf2TableOrdersGlyphsByCodePage437AndSkipsSequences) {
   // Glyph 0: "A" and then a sequence; glyph 1: "╔" (code 201) and "B"; glyph 2: only a sequence
   // of "C" and a combining mark, so C has no glyph.
-  const std::vector<std::string> table = {"A\xFE" "A\xCC\x81", "\xE2\x95\x94" "B",
-                                          "\xFE" "C\xCC\x81"};
+  const std::vector<std::string> table = {
+      "A\xFE"
+      "A\xCC\x81",
+      "\xE2\x95\x94"
+      "B",
+      "\xFE"
+      "C\xCC\x81"};
   std::string problem;
   const auto psf = parse_psf(make_psf2(3, table), problem);
   ASSERT_TRUE(psf) << problem;
@@ -98,10 +106,8 @@ TEST(VgaFont, UnusableFilesSayWhy) {
   std::vector<std::uint8_t> cut_table = make_psf2(2, {"A", "B"});
   cut_table.pop_back();
   const Case cases[] = {
-      {{'h', 'e', 'l', 'l', 'o'}, "not a PSF"},
-      {cut, "cut short"},
-      {cut_table, "Unicode table is cut short"},
-      {make_psf2(2, {}), "no Unicode table"},
+      {{'h', 'e', 'l', 'l', 'o'}, "not a PSF"},  {cut, "cut short"},
+      {cut_table, "Unicode table is cut short"}, {make_psf2(2, {}), "no Unicode table"},
       {make_psf2(2, {"A", "B"}, 14), "8 x 14"},
   };
   for (const Case& c : cases) {
@@ -125,8 +131,8 @@ TEST(VgaPicture, NinthColumnRepeatsTheEighthOnlyForLineDrawingCodes) {
     int code;
     std::uint16_t row;
   };
-  const Case cases[] = {{191, 0x102}, {192, 0x103}, {205, 0x103}, {223, 0x103}, {224, 0x102},
-                        {65, 0x102},  {0, 0x102}};
+  const Case cases[] = {{191, 0x102}, {192, 0x103}, {205, 0x103}, {223, 0x103},
+                        {224, 0x102}, {65, 0x102},  {0, 0x102}};
   for (const Case& c : cases) EXPECT_EQ(cells[c.code][5], c.row) << "code " << c.code;
 }
 
@@ -137,8 +143,12 @@ struct PictureFixture : ::testing::Test {
     glyphs = cell_glyphs(font);
     pixels.assign(static_cast<std::size_t>(picture_width) * picture_height, 0xDEADBEEF);
   }
-  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * picture_width + x]; }
-  void draw(const PictureState& state) { draw_picture(glyphs, cells, state, pixels, picture_width); }
+  std::uint32_t at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * picture_width + x];
+  }
+  void draw(const PictureState& state) {
+    draw_picture(glyphs, cells, state, pixels, picture_width);
+  }
 
   Cp437Font font;
   CellGlyphs glyphs{};

@@ -56,9 +56,11 @@ bool parse_psf1_table(std::span<const std::uint8_t> table, PsfFont& font) {
 // One UTF-8 character from `at`; nullopt for a malformed one.
 std::optional<char32_t> next_utf8(std::span<const std::uint8_t> bytes, std::size_t& at) {
   const std::uint8_t lead = bytes[at];
-  std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                     : (lead & 0xF8) == 0xF0 ? 4
-                                                             : 0;
+  std::size_t length = lead < 0x80             ? 1
+                       : (lead & 0xE0) == 0xC0 ? 2
+                       : (lead & 0xF0) == 0xE0 ? 3
+                       : (lead & 0xF8) == 0xF0 ? 4
+                                               : 0;
   if (length == 0 || at + length > bytes.size()) return std::nullopt;
   char32_t c = length == 1 ? lead : lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
@@ -120,13 +122,11 @@ void fill_derived(Cp437Font& out, const std::array<bool, 256>& found) {
     --out.missing;
   };
   derive(220, [](int row) { return static_cast<std::uint8_t>(row >= 8 ? 0xFF : 0x00); });  // ▄
-  derive(221, [](int) { return std::uint8_t{0xF0}; });                                   // ▌
-  derive(222, [](int) { return std::uint8_t{0x0F}; });                                   // ▐
-  derive(223, [](int row) { return static_cast<std::uint8_t>(row < 8 ? 0xFF : 0x00); });  // ▀
+  derive(221, [](int) { return std::uint8_t{0xF0}; });                                     // ▌
+  derive(222, [](int) { return std::uint8_t{0x0F}; });                                     // ▐
+  derive(223, [](int row) { return static_cast<std::uint8_t>(row < 8 ? 0xFF : 0x00); });   // ▀
   const auto inverse_of = [&](int source) {
-    return [&out, source](int row) {
-      return static_cast<std::uint8_t>(~out.glyphs[source][row]);
-    };
+    return [&out, source](int row) { return static_cast<std::uint8_t>(~out.glyphs[source][row]); };
   };
   if (found[176]) {
     derive(178, [&out](int row) {
@@ -218,7 +218,8 @@ std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem)
   Cp437Font out;
   std::array<bool, 256> found{};
   for (int code = 0; code < 256; ++code) {
-    const std::uint8_t* bitmap = glyph_of(font, host::glyph_of_cp437(static_cast<std::uint8_t>(code)));
+    const std::uint8_t* bitmap =
+        glyph_of(font, host::glyph_of_cp437(static_cast<std::uint8_t>(code)));
     for (const StandIn& stand_in : stand_ins) {
       if (stand_in.code != code) continue;
       for (const char32_t alternative : stand_in.characters) {

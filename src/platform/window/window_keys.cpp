@@ -193,7 +193,7 @@ std::u32string characters_of_utf8(const char* utf8) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
   for (std::size_t at = 0; bytes[at] != 0;) {
     const unsigned char lead = bytes[at];
-    const std::size_t length = lead < 0x80            ? 1
+    const std::size_t length = lead < 0x80             ? 1
                                : (lead & 0xE0) == 0xC0 ? 2
                                : (lead & 0xF0) == 0xE0 ? 3
                                : (lead & 0xF8) == 0xF0 ? 4

@@ -197,9 +197,10 @@ std::int64_t WindowPc::ns_until_blink_change() const {
 }
 
 void WindowPc::rasterise_if_changed(const PictureState& state) {
-  const bool same_state = state.cursor_drawn == drawn_state_.cursor_drawn &&
-                          (!state.cursor_drawn || (state.cursor.row == drawn_state_.cursor.row &&
-                                                   state.cursor.column == drawn_state_.cursor.column));
+  const bool same_state =
+      state.cursor_drawn == drawn_state_.cursor_drawn &&
+      (!state.cursor_drawn || (state.cursor.row == drawn_state_.cursor.row &&
+                               state.cursor.column == drawn_state_.cursor.column));
   const bool same_blink = state.blinking_characters_drawn == drawn_state_.blinking_characters_drawn;
   if (raster_valid_ && same_state && cells_ == drawn_cells_ && (same_blink || !blinking_cells_)) {
     return;
@@ -218,8 +219,8 @@ void WindowPc::rasterise_if_changed(const PictureState& state) {
 void WindowPc::render(bool present_it) {
   const std::uint32_t border = vga_palette[border_];
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16), static_cast<Uint8>(border >> 8),
-                         static_cast<Uint8>(border), 255);
+  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
+                         static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
   SDL_RenderClear(renderer_);
   int width = 0;
   int height = 0;
@@ -246,8 +247,9 @@ void WindowPc::render(bool present_it) {
       source = prescaled_texture_;
     }
   }
-  const bool exact = layout.picture.w == picture_width * (source == frame_texture_ ? 1 : prescaled_x_) &&
-                     layout.picture.h == picture_height * (source == frame_texture_ ? 1 : prescaled_y_);
+  const bool exact =
+      layout.picture.w == picture_width * (source == frame_texture_ ? 1 : prescaled_x_) &&
+      layout.picture.h == picture_height * (source == frame_texture_ ? 1 : prescaled_y_);
   SDL_SetTextureScaleMode(source, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(renderer_, source, nullptr, &layout.picture);
   if (present_it) SDL_RenderPresent(renderer_);
@@ -399,6 +401,7 @@ std::vector<std::uint32_t> WindowPc::screenshot() {
                        picture_width * static_cast<int>(sizeof(std::uint32_t)));
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_DestroyTexture(target);
+  for (std::uint32_t& pixel : out) pixel &= 0xFFFFFF;  // the unused byte may read as anything
   shown_ = false;
   return out;
 }
@@ -413,6 +416,7 @@ std::vector<std::uint32_t> WindowPc::window_pixels(int& width, int& height) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height, 0);
   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out.data(),
                        width * static_cast<int>(sizeof(std::uint32_t)));
+  for (std::uint32_t& pixel : out) pixel &= 0xFFFFFF;
   SDL_RenderPresent(renderer_);
   shown_ = true;
   return out;

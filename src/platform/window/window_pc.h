@@ -124,7 +124,7 @@ class WindowPc final : public Display, public Keyboard, public Waiter {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_texture_ = nullptr;     // the picture, 720 x 400
+  SDL_Texture* frame_texture_ = nullptr;      // the picture, 720 x 400
   SDL_Texture* prescaled_texture_ = nullptr;  // enlarged by whole pixels
   int prescaled_x_ = 0;
   int prescaled_y_ = 0;
