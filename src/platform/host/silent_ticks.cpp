@@ -26,6 +26,7 @@ void sleep_until(std::int64_t steady_ns) {
 // Further behind than this (after a stop of the process), the ticks start afresh from now
 // instead of running the missed ones in a burst.
 constexpr std::int64_t resync_ns = 100'000'000;
+constexpr int ticks_per_wake = 4;
 constexpr auto present_interval = std::chrono::milliseconds(20);
 
 }  // namespace
@@ -83,17 +84,22 @@ void SilentTicks::run() {
     const std::uint64_t generation = generation_;
     std::int64_t first = first_tick_ns_;
     control.unlock();
-    for (std::uint64_t k = 0;; ++k) {
-      std::int64_t due = first + offset_of_tick(k);
+    for (std::uint64_t k = 0;; k += ticks_per_wake) {
+      // Ticks run in small groups, at the time of the group's last tick: nothing can be heard,
+      // so only the waits see the difference (at most a few ms), and the thread wakes a quarter
+      // as often.
+      std::int64_t due = first + offset_of_tick(k + ticks_per_wake - 1);
       const std::int64_t now = steady_nanoseconds();
       if (now - due > resync_ns) {
-        first = now - offset_of_tick(k);
+        first = now - offset_of_tick(k + ticks_per_wake - 1);
         due = now;
       }
       sleep_until(due);
       {
         const std::lock_guard masked(mask_);
-        if (const TickHandler handler = handler_.load()) {
+        for (int i = 0; i < ticks_per_wake; ++i) {
+          const TickHandler handler = handler_.load();
+          if (!handler) break;
           handler();
           ticks_run_.fetch_add(1);
         }
