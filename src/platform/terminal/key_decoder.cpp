@@ -1,5 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
+#include "platform/host/bios_keys.h"
 #include "platform/host/cp437.h"
 
 namespace velloran::platform::terminal {
@@ -8,133 +9,12 @@ namespace {
 
 constexpr std::uint8_t esc = 0x1B;
 
-// Scan codes of the US keyboard for the printable ASCII characters, shifted or not.
-constexpr std::array<std::uint8_t, 128> make_ascii_scans() {
-  std::array<std::uint8_t, 128> scans{};
-  struct KeyRow {
-    const char* plain;
-    const char* shifted;
-    std::uint8_t first_scan;
-  };
-  constexpr KeyRow rows[] = {
-      {"1234567890-=", "!@#$%^&*()_+", 0x02},
-      {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
-      {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
-      {"zxcvbnm,./", "ZXCVBNM<>?", 0x2C},
-  };
-  for (const KeyRow& row : rows) {
-    for (int i = 0; row.plain[i] != 0; ++i) {
-      scans[static_cast<std::uint8_t>(row.plain[i])] =
-          static_cast<std::uint8_t>(row.first_scan + i);
-      scans[static_cast<std::uint8_t>(row.shifted[i])] =
-          static_cast<std::uint8_t>(row.first_scan + i);
-    }
-  }
-  scans['\\'] = 0x2B;
-  scans['|'] = 0x2B;
-  scans[' '] = scan::space;
-  return scans;
-}
-constexpr std::array<std::uint8_t, 128> ascii_scans = make_ascii_scans();
-
-std::uint8_t letter_scan(std::uint8_t letter) {
-  return ascii_scans[letter | 0x20];
-}
-
-// Alt with a character key: character 0 and a scan code; nullopt for keys the BIOS gives none.
-std::optional<KeyCode> alt_key(std::uint8_t byte) {
-  if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')) {
-    return KeyCode{0, letter_scan(byte)};
-  }
-  if (byte >= '1' && byte <= '9') return KeyCode{0, static_cast<std::uint8_t>(0x78 + byte - '1')};
-  switch (byte) {
-    case '0':
-      return KeyCode{0, 0x81};
-    case '-':
-      return KeyCode{0, 0x82};
-    case '=':
-      return KeyCode{0, 0x83};
-    case '[':
-    case ']':
-    case ';':
-    case '\'':
-    case '`':
-    case '\\':
-    case ',':
-    case '.':
-    case '/':
-      return KeyCode{0, ascii_scans[byte]};
-    case 8:
-    case 127:
-      return KeyCode{0, scan::backspace};
-    case 9:
-      return KeyCode{0, 0xA5};
-    case 13:
-      return KeyCode{0, scan::enter};
-    default:
-      return std::nullopt;
-  }
-}
-
-// Keys with a scan code and no character, and the BIOS codes with Shift, Ctrl and Alt.
-enum class Named {
-  up,
-  down,
-  left,
-  right,
-  home,
-  end,
-  page_up,
-  page_down,
-  insert,
-  del,
-  f1,
-  f2,
-  f3,
-  f4,
-  f5,
-  f6,
-  f7,
-  f8,
-  f9,
-  f10,
-  f11,
-  f12,
-};
-
-struct ModifiedScans {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-// clang-format off
-constexpr ModifiedScans named_scans[] = {
-    {0x48, 0x48, 0x8D, 0x98},  // up
-    {0x50, 0x50, 0x91, 0xA0},  // down
-    {0x4B, 0x4B, 0x73, 0x9B},  // left
-    {0x4D, 0x4D, 0x74, 0x9D},  // right
-    {0x47, 0x47, 0x77, 0x97},  // home
-    {0x4F, 0x4F, 0x75, 0x9F},  // end
-    {0x49, 0x49, 0x84, 0x99},  // page up
-    {0x51, 0x51, 0x76, 0xA1},  // page down
-    {0x52, 0x52, 0x92, 0xA2},  // insert
-    {0x53, 0x53, 0x93, 0xA3},  // delete
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},  // F1 to F3
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},  // F4 to F6
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},  // F7 to F9
-    {0x44, 0x5D, 0x67, 0x71},                                                      // F10
-    {0x85, 0x87, 0x89, 0x8B},  // F11
-    {0x86, 0x88, 0x8A, 0x8C},  // F12
-};
-// clang-format on
+using Named = host::NamedKey;
 
 // The xterm modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4 (+ Meta 8, taken as Alt).
 KeyCode named_key(Named key, int modifier) {
-  const ModifiedScans& scans = named_scans[static_cast<int>(key)];
   const int bits = modifier > 1 ? modifier - 1 : 0;
-  if (bits & (2 | 8)) return {0, scans.alt};
-  if (bits & 4) return {0, scans.ctrl};
-  if (bits & 1) return {0, scans.shift};
-  return {0, scans.plain};
+  return host::key_of_named(key, {(bits & 1) != 0, (bits & 4) != 0, (bits & (2 | 8)) != 0});
 }
 
 constexpr int shift_modifier = 2;
@@ -271,10 +151,10 @@ std::optional<KeyCode> ss3_key(const Parameters& p, std::uint8_t final_byte) {
   if (const auto arrow = rxvt_arrow(final_byte)) return named_key(*arrow, ctrl_modifier);
   constexpr std::string_view keypad_finals = "jklmnopqrstuvwxyX";
   constexpr std::string_view keypad_characters = "*+,-./0123456789=";
-  if (final_byte == 'M') return key_of_byte(13);
+  if (final_byte == 'M') return host::key_of_ascii(13);
   const std::size_t at = keypad_finals.find(static_cast<char>(final_byte));
   if (at != std::string_view::npos) {
-    return key_of_byte(static_cast<std::uint8_t>(keypad_characters[at]));
+    return host::key_of_ascii(static_cast<std::uint8_t>(keypad_characters[at]));
   }
   return std::nullopt;
 }
@@ -313,7 +193,7 @@ void start(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
   if (byte == esc || utf8_length(byte) != 0) {
     append(d, byte);
   } else if (byte < 0x80) {
-    keys.push(key_of_byte(byte));
+    keys.push(host::key_of_ascii(byte));
   }
   // Any other byte cannot start a character: dropped.
 }
@@ -347,12 +227,12 @@ void continue_escape(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
     if (byte == '[' || byte == 'O') {
       append(d, byte);
     } else if (byte == esc) {
-      keys.push(key_of_byte(esc));  // the first Esc was a key of its own; the second pends
+      keys.push(host::key_of_ascii(esc));  // the first Esc was a key of its own; the second pends
     } else if (byte < 0x80) {
-      emit(keys, alt_key(byte));
+      emit(keys, host::alt_key_of_ascii(byte));
       clear(d);
     } else {
-      keys.push(key_of_byte(esc));
+      keys.push(host::key_of_ascii(esc));
       clear(d);
       start(d, byte, keys);
     }
@@ -381,37 +261,6 @@ void continue_escape(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
 
 }  // namespace
 
-KeyCode key_of_byte(std::uint8_t byte) {
-  switch (byte) {
-    case 0:
-      return {0, 0x03};  // Ctrl+2 (Ctrl+@, Ctrl+Space)
-    case 8:
-    case 127:
-      return {8, scan::backspace};
-    case 9:
-      return {9, scan::tab};
-    case 10:
-      return {10, 0x24};  // Ctrl+J
-    case 13:
-      return {13, scan::enter};
-    case esc:
-      return {esc, scan::escape};
-    case 28:
-      return {28, 0x2B};
-    case 29:
-      return {29, 0x1B};
-    case 30:
-      return {30, 0x07};
-    case 31:
-      return {31, 0x0C};
-    default:
-      break;
-  }
-  if (byte < 27) return {byte, letter_scan(static_cast<std::uint8_t>('a' + byte - 1))};
-  if (byte < 0x80) return {byte, ascii_scans[byte]};
-  return {0, 0};
-}
-
 void decode_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_ns,
                   KeyQueue& keys) {
   for (const char c : bytes) {
@@ -434,9 +283,9 @@ void decode_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_
 void decode_pause(KeyDecoder& decoder, std::int64_t now_ns, KeyQueue& keys) {
   if (decoder.length == 0 || now_ns - decoder.last_byte_ns < lone_escape_ns) return;
   if (decoder.pending[0] == esc && decoder.length == 1) {
-    keys.push(key_of_byte(esc));
+    keys.push(host::key_of_ascii(esc));
   } else if (decoder.pending[0] == esc && decoder.length == 2) {
-    emit(keys, alt_key(decoder.pending[1]));  // Alt+[ or Alt+O
+    emit(keys, host::alt_key_of_ascii(decoder.pending[1]));  // Alt+[ or Alt+O
   }
   clear(decoder);
 }

@@ -59,7 +59,4 @@ void decode_pause(KeyDecoder& decoder, std::int64_t now_ns, KeyQueue& keys);
 // When decode_pause has something to decide; nullopt while nothing is pending.
 std::optional<std::int64_t> decoder_deadline(const KeyDecoder& decoder);
 
-// The key of one byte below 128 on its own (a printable character or a control character).
-KeyCode key_of_byte(std::uint8_t byte);
-
 }  // namespace velloran::platform::terminal
