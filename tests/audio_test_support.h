@@ -67,8 +67,8 @@ struct ScriptPlayer {
 
   // Appends notes (masking the tick) and starts the player if it is idle.
   void play(const std::vector<ScriptNote>& more) {
-    current = this;
     ticks->mask_tick();
+    current = this;
     notes.insert(notes.end(), more.begin(), more.end());
     left_in_last_phase = ~0u;
     if (!playing) {

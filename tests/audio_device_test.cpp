@@ -1,0 +1,250 @@
+// The speaker while the program runs: SDL's disk driver stands in for the sound card (its file
+// holds every sample the callback rendered), and the silent timer thread stands in where no
+// sound card opens or the sound is muted.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "audio_test_support.h"
+#include "platform/audio/live_speaker.h"
+#include "platform/audio/offline_speaker.h"
+
+namespace velloran::testing {
+namespace {
+
+using namespace platform::audio;
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name);
+      saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      if (value) {
+        setenv(name, value, 1);
+      } else {
+        unsetenv(name);
+      }
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+std::vector<float> read_floats(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  return samples;
+}
+
+std::size_t first_sound(const std::vector<float>& samples) {
+  const auto at = std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
+  return static_cast<std::size_t>(at - samples.begin());
+}
+
+// Lets the speaker render `frames` more frames (the tail of the last note) before it closes.
+void let_frames_pass(LiveSpeaker& speaker, std::uint64_t frames) {
+  speaker.mask_tick();
+  const std::uint64_t until = speaker.frames_rendered() + frames;
+  speaker.unmask_tick();
+  while (true) {
+    speaker.mask_tick();
+    const bool done = speaker.frames_rendered() >= until;
+    speaker.unmask_tick();
+    if (done) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// The melody as the offline renderer makes it, from its first sound on.
+std::vector<float> offline_melody(const std::vector<std::vector<ScriptNote>>& phrases,
+                                  std::uint32_t margin) {
+  OfflineSpeaker speaker;
+  ScriptPlayer player;
+  player.ticks = &speaker;
+  player.tone = &speaker;
+  for (const auto& phrase : phrases) {
+    player.play(phrase);
+    player.wait_near_end(margin);
+  }
+  player.wait_idle();
+  speaker.render_until_quiet();
+  std::vector<float> samples = speaker.take_samples();
+  samples.erase(samples.begin(),
+                samples.begin() + static_cast<std::ptrdiff_t>(first_sound(samples)));
+  return samples;
+}
+
+// Plays the phrases on a live speaker the way play_music does: each phrase is handed over once
+// the one before has at most `margin` ticks left.
+void play_live(LiveSpeaker& speaker, const std::vector<std::vector<ScriptNote>>& phrases,
+               std::uint32_t margin) {
+  ScriptPlayer player;
+  player.ticks = &speaker;
+  player.tone = &speaker;
+  for (const auto& phrase : phrases) {
+    player.play(phrase);
+    player.wait_near_end(margin);
+  }
+  player.wait_idle();
+  let_frames_pass(speaker, speaker.rate() / 3);
+}
+
+void expect_same_melody(const std::vector<float>& captured, const std::vector<float>& offline) {
+  const std::size_t from = first_sound(captured);
+  ASSERT_LT(from, captured.size()) << "nothing was played";
+  ASSERT_GE(captured.size() - from, offline.size());
+  std::size_t differing = 0;
+  std::size_t first_difference = 0;
+  for (std::size_t n = 0; n < offline.size(); ++n) {
+    if (captured[from + n] != offline[n]) {
+      if (differing++ == 0) first_difference = n;
+    }
+  }
+  EXPECT_EQ(differing, 0u) << "first at frame " << first_difference << " of " << offline.size();
+}
+
+const std::vector<ScriptNote> melody = {{2259, 153, 21}, {2008, 153, 21}, {1807, 153, 21},
+                                        {1694, 153, 21}, {1506, 306, 43}, {36, 349, 0},
+                                        {1129, 612, 87}};
+
+class DiskDriver : public ::testing::TestWithParam<std::uint32_t> {
+ protected:
+  std::string path = ::testing::TempDir() + "velloran_disk_audio_" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                     std::to_string(GetParam()) + ".raw";
+  void TearDown() override { std::remove(path.c_str()); }
+};
+
+TEST_P(DiskDriver, TheCallbackPlaysTheNotesSampleForSampleAsTheOfflineRenderer) {
+  ScopedEnvironment environment{{"SDL_AUDIODRIVER", "disk"},
+                                {"SDL_DISKAUDIOFILE", path.c_str()},
+                                {"SDL_DISKAUDIODELAY", "0"}};
+  SoundOptions options;
+  options.block_frames = GetParam();
+  {
+    LiveSpeaker speaker(options);
+    ASSERT_EQ(speaker.path(), SoundPath::sound_card) << speaker.stderr_note();
+    EXPECT_EQ(speaker.stderr_note(), "");
+    EXPECT_EQ(speaker.rate(), 48000u);
+    EXPECT_EQ(speaker.block_frames(), GetParam());
+    play_live(speaker, {melody}, 10);
+  }
+  const std::vector<float> captured = read_floats(path);
+  const std::vector<float> offline = offline_melody({melody}, 10);
+  expect_same_melody(captured, offline);
+
+  // The notes, counted in frames of the captured sound.
+  NoteFinder finder(0.125);
+  finder.feed_all(captured);
+  ASSERT_EQ(finder.notes().size(), 6u);
+  const double first = finder.notes()[0].onset;
+  const std::uint64_t starts[] = {0, 174, 348, 522, 696, 1394};
+  for (std::size_t i = 0; i < 6; ++i) {
+    const double expected = frames_at(starts[i] * platform::clocks_per_player_tick * 48000ull);
+    EXPECT_NEAR(finder.notes()[i].onset - first, expected, 1.0) << "note " << i;
+  }
+  EXPECT_NEAR(finder.notes()[0].frequency(48000), 1193180.0 / 2259, 0.01);
+  EXPECT_NEAR(finder.notes()[5].frequency(48000), 1193180.0 / 1129, 0.01);
+}
+
+TEST_P(DiskDriver, APhraseHandedOverNearTheEndOfAShortLegatoNoteFollowsWithNoGap) {
+  // Paced like a sound card, so the hand-over races the device's clock; a block every 20 ms (a
+  // quarter of real time) keeps the race fair on a busy machine or under a sanitizer.
+  ScopedEnvironment environment{{"SDL_AUDIODRIVER", "disk"},
+                                {"SDL_DISKAUDIOFILE", path.c_str()},
+                                {"SDL_DISKAUDIODELAY", "20"}};
+  SoundOptions options;
+  options.block_frames = GetParam();
+  const std::vector<std::vector<ScriptNote>> phrases = {
+      {{2259, 100, 14}, {2008, 8, 0}},  // ends on an 8-tick note with no silent part
+      {{1807, 100, 14}, {1694, 100, 0}}};
+  {
+    LiveSpeaker speaker(options);
+    ASSERT_EQ(speaker.path(), SoundPath::sound_card) << speaker.stderr_note();
+    play_live(speaker, phrases, 10);
+  }
+  const std::vector<float> captured = read_floats(path);
+  expect_same_melody(captured, offline_melody(phrases, 10));
+  NoteFinder finder(0.125);
+  finder.feed_all(captured);
+  // Three sounds: the first note, then the legato note run straight into the next phrase's first
+  // (a gap would split them), then the last note.
+  ASSERT_EQ(finder.notes().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, DiskDriver, ::testing::Values(240u, 480u),
+                         [](const auto& info) { return std::to_string(info.param) + "_frames"; });
+
+TEST(TimerThread, WithoutASoundCardTheMelodyKeepsItsTimeInSilence) {
+  struct Case {
+    const char* name;
+    bool mute;
+    const char* note_start;
+  };
+  for (const Case c : {Case{"no device", false, "velloran: no sound ("},
+                       Case{"muted", true, "velloran: muted (--mute)"}}) {
+    SCOPED_TRACE(c.name);
+    ScopedEnvironment environment{{"SDL_AUDIODRIVER", "no-such-driver"}};
+    int waits = 0;
+    SoundOptions options;
+    options.mute = c.mute;
+    options.before_wait = [&] { ++waits; };
+    LiveSpeaker speaker(options);
+    EXPECT_EQ(speaker.path(), SoundPath::timer_thread);
+    EXPECT_EQ(speaker.stderr_note().rfind(c.note_start, 0), 0u) << speaker.stderr_note();
+    EXPECT_EQ(speaker.stderr_note().find('\n'), std::string::npos);
+    EXPECT_EQ(sound_output_note(), speaker.stderr_note());
+    EXPECT_EQ(speaker.block_frames(), 512u);
+
+    // 350 ticks, about 0.6 s: the wait cannot end sooner, and the hook runs about every 50 ms.
+    const auto begin = std::chrono::steady_clock::now();
+    ScriptPlayer player;
+    player.ticks = &speaker;
+    player.tone = &speaker;
+    player.play({{2259, 200, 50}, {1807, 100, 0}});
+    player.wait_idle();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_GE(seconds, 350 * 2048.0 / 1193180 - 0.02);
+    EXPECT_GE(waits, 6);
+    speaker.mask_tick();
+    EXPECT_EQ(speaker.ticks_run(), 351u);
+    speaker.unmask_tick();
+  }
+}
+
+TEST(TimerThread, BlockSizesFollowTheRate) {
+  EXPECT_EQ(default_block_frames(48000), 512u);
+  EXPECT_EQ(default_block_frames(44100), 256u);
+  EXPECT_EQ(default_block_frames(96000), 1024u);
+  EXPECT_EQ(default_block_frames(8000), 64u);
+  EXPECT_EQ(default_block_frames(384000), 4096u);
+}
+
+}  // namespace
+}  // namespace velloran::testing
