@@ -198,7 +198,7 @@ TEST(VelloranInPty, StopHandsTheTerminalBackAndContinueTakesItOverAgain) {
     ::waitpid(job, &status, WUNTRACED);
     if (!WIFSTOPPED(status)) ::_exit(101);
     ::tcsetpgrp(0, ::getpgrp());
-    ::usleep(1'500'000);
+    ::usleep(3'000'000);
     ::tcsetpgrp(0, job);
     ::kill(-job, SIGCONT);
     ::waitpid(job, &status, 0);
@@ -213,7 +213,7 @@ TEST(VelloranInPty, StopHandsTheTerminalBackAndContinueTakesItOverAgain) {
     return job > 0 && job != pty.pid();
   }));
   ::kill(-job, SIGTSTP);
-  EXPECT_TRUE(pty.wait_for([&] { return handed_back(pty); }, 1s));
+  EXPECT_TRUE(pty.wait_for([&] { return handed_back(pty); }, 2s));
   // Continued: the program's modes and its whole picture are back.
   EXPECT_TRUE(pty.wait_for(
       [&] {

@@ -228,10 +228,11 @@ void continue_escape(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
       append(d, byte);
     } else if (byte == esc) {
       keys.push(host::key_of_ascii(esc));  // the first Esc was a key of its own; the second pends
-    } else if (byte < 0x80) {
-      emit(keys, host::alt_key_of_ascii(byte));
+    } else if (const auto alt = byte < 0x80 ? host::alt_key_of_ascii(byte) : std::nullopt) {
+      keys.push(*alt);
       clear(d);
     } else {
+      // No Alt form (a control character, a UTF-8 lead): the Esc was a key, the byte is next.
       keys.push(host::key_of_ascii(esc));
       clear(d);
       start(d, byte, keys);
