@@ -6,6 +6,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,9 +18,14 @@ namespace {
 using velloran::platform::KeyCode;
 using namespace velloran::platform::terminal;
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
+// A broken check names itself before the fuzzer takes the input as a crash.
+#define require(condition)                                                               \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                      \
+    }                                                                                    \
+  } while (false)
 
 std::vector<KeyCode> drain(KeyQueue& queue) {
   std::vector<KeyCode> keys;
@@ -46,44 +52,57 @@ std::vector<KeyCode> decode_at_once(const std::string& stream) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  const std::size_t reads = input.ConsumeIntegralInRange<std::size_t>(1, 16);
-  std::vector<std::size_t> cuts;
-  std::vector<std::int64_t> gaps;  // before each read after the first
-  for (std::size_t i = 0; i < reads; ++i) {
-    cuts.push_back(input.ConsumeIntegralInRange<std::size_t>(0, 64));
-    gaps.push_back(input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int64_t>(0, 60'000'000)
-                                       : 0);
+  struct Read {
+    std::size_t length;
+    std::int64_t gap_ns;    // before it
+    std::size_t taken = 0;  // keys the program takes after it (all at the end)
+  };
+  std::vector<Read> reads(input.ConsumeIntegralInRange<std::size_t>(1, 16));
+  for (Read& read : reads) {
+    read.length = input.ConsumeIntegralInRange<std::size_t>(0, 64);
+    read.gap_ns =
+        input.ConsumeBool() ? input.ConsumeIntegralInRange<std::int64_t>(0, 60'000'000) : 0;
+    read.taken = input.ConsumeIntegralInRange<std::size_t>(0, KeyQueue::capacity);
   }
   const std::string stream = input.ConsumeRemainingBytesAsString();
 
-  // Reads at the cuts; the last takes the rest.
+  // As the terminal reads: never more bytes than the queue has room for, a pause check after
+  // each read, keys taken by the program now and then.
   KeyDecoder decoder;
   KeyQueue queue;
   std::vector<KeyCode> keys;
+  const auto take = [&](std::size_t n) {
+    for (; n > 0 && !queue.empty(); --n) keys.push_back(queue.pop());
+  };
   std::int64_t now = 1'000'000'000;
-  bool paused = false;  // a gap long enough to settle an Esc came between two reads
+  bool paused = false;  // a pause long enough to settle an Esc came while bytes were pending
   std::size_t at = 0;
-  for (std::size_t i = 0; i < reads; ++i) {
-    const std::size_t length =
-        i + 1 == reads ? stream.size() - at : std::min(cuts[i], stream.size() - at);
-    if (i > 0) {
-      now += gaps[i];
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    now += reads[i].gap_ns;
+    std::size_t left =
+        i + 1 == reads.size() ? stream.size() - at : std::min(reads[i].length, stream.size() - at);
+    while (left > 0 || i + 1 == reads.size()) {
       if (decoder.length != 0 && now - decoder.last_byte_ns >= lone_escape_ns) paused = true;
+      const std::size_t n = std::min(left, queue.room());
+      const std::size_t before = queue.count;
+      const std::size_t pending = decoder.length;
+      decode_bytes(decoder, std::string_view(stream).substr(at, n), now, queue);
       decode_pause(decoder, now, queue);
+      // Every byte makes at most one key, and a pending one makes it only once.
+      require(queue.count - before + decoder.length <= n + pending);
       if (const auto deadline = decoder_deadline(decoder)) require(*deadline > now);
+      at += n;
+      left -= n;
+      if (left == 0) break;
+      take(queue.count);  // the queue was full: the program must take keys before more are read
     }
-    for (std::size_t part = 0; part < length; part += KeyQueue::capacity) {
-      const std::size_t n = std::min(length - part, KeyQueue::capacity);
-      require(queue.room() >= n);  // every byte makes at most one key
-      decode_bytes(decoder, std::string_view(stream).substr(at + part, n), now, queue);
-      for (const KeyCode& key : drain(queue)) keys.push_back(key);
-    }
-    at += length;
+    take(reads[i].taken);
   }
   decode_pause(decoder, now + lone_escape_ns, queue);
-  for (const KeyCode& key : drain(queue)) keys.push_back(key);
+  take(queue.count);
   require(!decoder_deadline(decoder));
   require(decoder.length == 0);
+  require(at == stream.size());
 
   require(keys.size() <= stream.size());
   for (const KeyCode& key : keys) require(key.character != 0 || key.scan != 0);

@@ -7,6 +7,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,9 +21,14 @@ namespace {
 using namespace velloran;
 using platform::KeyCode;
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
+// A broken check names itself before the fuzzer takes the input as a crash.
+#define require(condition)                                                               \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                      \
+    }                                                                                    \
+  } while (false)
 
 void require_cursor_on_grid(const platform::sim::SimulatedPc& pc) {
   const console::TextScreen& s = console::text_screen();

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -26,9 +27,14 @@ using music::MusicState;
 using music::NoteEntry;
 using platform::sim::ToneEvent;
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
+// A broken check names itself before the fuzzer takes the input as a crash.
+#define require(condition)                                                               \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                      \
+    }                                                                                    \
+  } while (false)
 
 void require_in_range(const MusicState& s) {
   require(s.octave <= 6);
