@@ -85,8 +85,8 @@ class Typist {
       case 3:
         return {static_cast<std::uint8_t>(128 + below(128)), 0};
       case 4: {
-        constexpr std::uint8_t scans[] = {scan::f1,   scan::f12,  scan::up,        scan::down,
-                                          scan::left, scan::right, scan::home,     scan::end,
+        constexpr std::uint8_t scans[] = {scan::f1,   scan::f12,    scan::up,      scan::down,
+                                          scan::left, scan::right,  scan::home,    scan::end,
                                           scan::del,  scan::insert, scan::page_up, 0x03};
         return {0, scans[below(std::size(scans))]};
       }
@@ -142,8 +142,16 @@ class Typist {
 
 // --- The pictures at the waits ------------------------------------------------------------------
 
-enum class Picture { title, instructions, menu, scripture, song, rejected_song, rejected_scripture,
-                     farewell };
+enum class Picture {
+  title,
+  instructions,
+  menu,
+  scripture,
+  song,
+  rejected_song,
+  rejected_scripture,
+  farewell
+};
 
 struct Wait {
   Picture picture;
@@ -152,8 +160,8 @@ struct Wait {
 
 struct Script {
   std::vector<KeyCode> keys;
-  std::vector<Wait> waits;           // in order
-  std::vector<std::size_t> starts;   // the index in keys of the first key of each wait
+  std::vector<Wait> waits;          // in order
+  std::vector<std::size_t> starts;  // the index in keys of the first key of each wait
   std::vector<int> songs_chosen;
 };
 
@@ -234,8 +242,8 @@ Script write_session(std::uint32_t seed, int must_play_song) {
     const bool wind_down = step > 14;
     switch (flow.state) {
       case FlowState::TitleScreen:
-        expect({Picture::title}, {typist.chance(10) ? KeyCode{13, scan::enter}
-                                                     : typist.any_key_but_enter()});
+        expect({Picture::title},
+               {typist.chance(10) ? KeyCode{13, scan::enter} : typist.any_key_but_enter()});
         flow.state = FlowState::InstructionsScreen;
         break;
       case FlowState::InstructionsScreen:
@@ -362,7 +370,9 @@ TEST(Soak, RandomSessionsKeepEveryPictureAndTheCursorAndMemoryStaysFlat) {
     EXPECT_TRUE(song_played[song]) << "song " << song;
   }
   // mallinfo reports nothing under the sanitizers' own allocators.
-  if (sessions > 30 && warm_bytes != 0) EXPECT_LE(bytes_in_use(), warm_bytes + 64 * 1024);
+  if (sessions > 30 && warm_bytes != 0) {
+    EXPECT_LE(bytes_in_use(), warm_bytes + 64 * 1024);
+  }
 }
 
 // The model the soak follows is itself checked against the program on the cases that matter.
