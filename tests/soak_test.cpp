@@ -31,7 +31,11 @@ namespace scan = platform::scan;
 int session_count() {
   const char* wanted = std::getenv("VELLORAN_SOAK_SESSIONS");
   if (wanted != nullptr && std::atoi(wanted) > 0) return std::atoi(wanted);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return 40;  // a sanitizer runs a session ten to twenty times slower; every song still plays
+#else
   return 200;
+#endif
 }
 
 // --- What the program must make of a line: its editor and its field rule, written out again ----
