@@ -1,0 +1,198 @@
+// The real program started where things are not as it would like them: no TERM or a dumb one, a
+// terminal too small, output into a file, input at its end, a C locale, the terminal closed
+// under it. Each has one sane outcome, and the terminal is always handed back.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pty_terminal.h"
+
+namespace velloran::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program on the pty, with the environment changed by `set_up` first.
+template <typename SetUp>
+void start_program_with(PtyTerminal& pty, SetUp set_up) {
+  pty.start([&] {
+    ::setenv("TERM", "xterm-256color", 1);
+    ::unsetenv("COLORTERM");
+    set_up();
+    ::execl(VELLORAN_BINARY, VELLORAN_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  });
+}
+
+bool shows_text(const PtyTerminal& pty, std::string_view text) {
+  for (int row = 1; row <= pty.screen.rows(); ++row) {
+    if (pty.row_text(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool handed_back(const PtyTerminal& pty) {
+  return !pty.screen.alternate_screen() && pty.screen.cursor_visible() && pty.modes_as_found();
+}
+
+// Ends the program by a termination signal and checks that it handed the terminal back.
+void end_and_check(PtyTerminal& pty) {
+  pty.send_signal(SIGTERM);
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
+  EXPECT_TRUE(handed_back(pty));
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+constexpr std::string_view title_prompt = "PRESS ANY KEY";
+
+TEST(HostileEnvironment, WithoutTermTheTerminalIsTakenForAnXtermLikeOne) {
+  for (const char* term : {static_cast<const char*>(nullptr), ""}) {
+    PtyTerminal pty;
+    start_program_with(pty, [&] {
+      if (term == nullptr) {
+        ::unsetenv("TERM");
+      } else {
+        ::setenv("TERM", term, 1);
+      }
+    });
+    EXPECT_TRUE(pty.wait_for([&] { return shows_text(pty, title_prompt); }));
+    end_and_check(pty);
+  }
+}
+
+TEST(HostileEnvironment, DumbTerminalIsRefusedInOneLineAndLeftAsFound) {
+  PtyTerminal pty;
+  start_program_with(pty, [] { ::setenv("TERM", "dumb", 1); });
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(pty.output(), "velloran: this terminal (TERM=dumb) cannot place the cursor\r\n");
+  EXPECT_TRUE(handed_back(pty));
+}
+
+TEST(HostileEnvironment, SmallTerminalShowsANoticeThatFitsThenTheScreenOnceLargeEnough) {
+  PtyTerminal pty(10, 40);
+  start_program_with(pty, [] {});
+  ASSERT_TRUE(pty.wait_for([&] { return shows_text(pty, "Velloran needs 80"); }));
+  for (int row = 1; row <= 10; ++row) EXPECT_EQ(pty.screen.cell(row, 40).glyph, U' ') << row;
+  EXPECT_FALSE(shows_text(pty, title_prompt));
+  pty.resize(25, 80);
+  EXPECT_TRUE(pty.wait_for([&] { return shows_text(pty, title_prompt); }));
+  pty.resize(10, 40);
+  EXPECT_TRUE(pty.wait_for([&] { return shows_text(pty, "Velloran needs 80"); }));
+  end_and_check(pty);
+}
+
+TEST(HostileEnvironment, OutputIntoAFileIsRefusedOnStandardErrorAndTheFileStaysEmpty) {
+  const std::string out = ::testing::TempDir() + "velloran_hostile_out.txt";
+  PtyTerminal pty;
+  start_program_with(pty, [&] {
+    const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, 1);
+    ::close(file);
+  });
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(pty.output(), "velloran: standard output must be a terminal\r\n");
+  EXPECT_EQ(file_text(out), "");
+  EXPECT_TRUE(handed_back(pty));
+}
+
+TEST(HostileEnvironment, InputAtItsEndIsRefusedAndTheTerminalLeftAsFound) {
+  PtyTerminal pty;
+  start_program_with(pty, [] {
+    const int empty = ::open("/dev/null", O_RDONLY);
+    ::dup2(empty, 0);
+    ::close(empty);
+  });
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(pty.output(), "velloran: standard input must be a terminal\r\n");
+  EXPECT_TRUE(handed_back(pty));
+}
+
+// The glyphs are sent as UTF-8 whatever the locale says: terminals of today read UTF-8, and a C
+// locale usually means only that none was set up.
+TEST(HostileEnvironment, CLocaleSendsTheSameUtf8Glyphs) {
+  std::string pictures[2];
+  const char* locales[2] = {"C.UTF-8", "C"};
+  for (int i = 0; i < 2; ++i) {
+    PtyTerminal pty;
+    start_program_with(pty, [&] {
+      ::setenv("LANG", locales[i], 1);
+      ::setenv("LC_ALL", locales[i], 1);
+    });
+    ASSERT_TRUE(pty.wait_for([&] { return shows_text(pty, title_prompt); }));
+    pty.pump(100ms);
+    for (int row = 1; row <= 25; ++row) pictures[i] += pty.row_text(row) + "\n";
+    end_and_check(pty);
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+  EXPECT_NE(pictures[1].find("└┐  ┌┘"), std::string::npos) << pictures[1];
+}
+
+// The far side of the terminal goes away (a closed window, a dropped connection): the program
+// ends as on a hang-up, at once, instead of waiting on a terminal that is gone.
+TEST(HostileEnvironment, TerminalClosedUnderTheProgramEndsItAsAHangUp) {
+  int master = -1;
+  winsize size{25, 80, 0, 0};
+  const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("TERM", "xterm-256color", 1);
+    ::execl(VELLORAN_BINARY, VELLORAN_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string seen;
+  const auto give_up = std::chrono::steady_clock::now() + 10s;
+  while (seen.find(title_prompt) == std::string::npos &&
+         std::chrono::steady_clock::now() < give_up) {
+    char bytes[4096];
+    const ssize_t got = ::read(master, bytes, sizeof bytes);
+    if (got <= 0) break;
+    seen.append(bytes, static_cast<std::size_t>(got));
+  }
+  ASSERT_NE(seen.find(title_prompt), std::string::npos);
+  ::close(master);
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    ::usleep(10'000);
+  }
+  if (ended == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the program went on without its terminal";
+  }
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
+}  // namespace
+}  // namespace velloran::testing
