@@ -30,7 +30,8 @@ std::string exit_note(int status) {
 }  // namespace
 
 int main() {
-  const std::string problem = platform::terminal::terminal_problem(0, 1);
+  std::string problem = platform::terminal::terminal_problem(0, 1);
+  if (problem.empty()) problem = platform::terminal::terminal_type_problem(std::getenv("TERM"));
   if (!problem.empty()) {
     std::fprintf(stderr, "velloran: %s\n", problem.c_str());
     return 1;

@@ -94,7 +94,8 @@ TEST(HostileEnvironment, SmallTerminalShowsANoticeThatFitsThenTheScreenOnceLarge
   PtyTerminal pty(10, 40);
   start_program_with(pty, [] {});
   ASSERT_TRUE(pty.wait_for([&] { return shows_text(pty, "Velloran needs 80"); }));
-  for (int row = 1; row <= 10; ++row) EXPECT_EQ(pty.screen.cell(row, 40).glyph, U' ') << row;
+  // Both halves of the notice within the 40 columns: what is needed and what there is.
+  EXPECT_TRUE(shows_text(pty, "this terminal is 40 × 10"));
   EXPECT_FALSE(shows_text(pty, title_prompt));
   pty.resize(25, 80);
   EXPECT_TRUE(pty.wait_for([&] { return shows_text(pty, title_prompt); }));

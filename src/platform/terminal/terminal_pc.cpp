@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/host/host_clock.h"
 #include "platform/host/signal_restore.h"
@@ -90,6 +91,13 @@ std::string terminal_problem(int input_fd, int output_fd) {
   if (input_ok && output_ok) return {};
   if (!input_ok && !output_ok) return "standard input and output must be a terminal";
   return input_ok ? "standard output must be a terminal" : "standard input must be a terminal";
+}
+
+std::string terminal_type_problem(const char* term) {
+  if (term != nullptr && std::string_view(term) == "dumb") {
+    return "this terminal (TERM=dumb) cannot place the cursor";
+  }
+  return {};
 }
 
 TerminalPc::TerminalPc(int input_fd, int output_fd, ColourDepth depth)

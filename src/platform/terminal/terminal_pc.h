@@ -16,6 +16,10 @@ namespace velloran::platform::terminal {
 
 // Why the program cannot run on these descriptors ("" when it can): both must be terminals.
 std::string terminal_problem(int input_fd, int output_fd);
+// Why a terminal of this TERM cannot show the screen ("" when it can). Only "dumb" is refused:
+// without TERM (or with any other) the terminal is taken to understand the common ANSI/xterm
+// sequences, as every terminal emulator of today does.
+std::string terminal_type_problem(const char* term);
 
 struct TerminalSize {
   int columns = screen_columns;

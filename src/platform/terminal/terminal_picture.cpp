@@ -379,26 +379,44 @@ void render_frame(TerminalPicture& shown, const WantedPicture& wanted, ColourDep
 
 void render_size_notice(TerminalPicture& shown, int columns, int rows, ColourDepth depth,
                         std::string& out) {
-  std::string notice = "Velloran needs 80 \u00d7 25; this terminal is ";
-  append_number(notice, columns);
-  notice += " \u00d7 ";
-  append_number(notice, rows);
-  // Cut to the width, counting characters, not bytes.
-  std::size_t cut = 0;
-  int width = 0;
-  while (cut < notice.size() && width < columns) {
-    ++width;
-    ++cut;
-    while (cut < notice.size() && (static_cast<unsigned char>(notice[cut]) & 0xC0) == 0x80) ++cut;
+  std::string need = "Velloran needs 80 \u00d7 25;";
+  std::string have = "this terminal is ";
+  append_number(have, columns);
+  have += " \u00d7 ";
+  append_number(have, rows);
+  // Characters, not bytes.
+  const auto width_of = [](const std::string& text) {
+    int width = 0;
+    for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return width;
+  };
+  const auto cut_to_width = [&](std::string& text) {
+    std::size_t cut = 0;
+    int width = 0;
+    while (cut < text.size() && width < columns) {
+      ++width;
+      ++cut;
+      while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+    }
+    text.resize(cut);
+  };
+  // One line if it fits, else the need above the size, so that a narrow terminal still says both.
+  std::string lines[2] = {need + " " + have, {}};
+  if (width_of(lines[0]) > columns && rows > 1) {
+    lines[0] = need;
+    lines[1] = have;
   }
-  notice.resize(cut);
 
   out += begin_frame;
   FrameWriter frame{shown, depth, out};
   frame.set_pen(7, 0);
   out += "\x1b[?25l\x1b[2J";
-  frame.absolute_move(rows > 1 ? (rows + 1) / 2 : 1, 1 + (columns - width) / 2);
-  out += notice;
+  const int first_row = rows > 1 ? (rows + 1) / 2 - (lines[1].empty() ? 0 : 1) : 1;
+  for (int i = 0; i < 2 && !lines[i].empty(); ++i) {
+    cut_to_width(lines[i]);
+    frame.absolute_move(first_row + i, 1 + (columns - width_of(lines[i])) / 2);
+    out += lines[i];
+  }
   out += end_frame;
   shown.grid_known = false;
   shown.cursor_row = 0;
