@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "app/screen_flow.h"
+#include "cli/command_line.h"
 #include "console/text_screen.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
@@ -27,9 +29,21 @@ std::string exit_note(int status) {
          std::to_string(report.location);
 }
 
+// For `velloran play`: until the sound card is wired, the player's tick at its exact rate.
+cli::SoundOutput open_sound(bool) {
+  auto ticks = std::make_shared<platform::host::SilentTicks>();
+  return {ticks, ticks.get(), ticks.get(), nullptr};
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const cli::Outcome outcome = cli::run(argc, argv, open_sound);
+  if (!outcome.interactive) return outcome.exit_status;
+  if (outcome.window) {
+    std::fputs("velloran: this build has no window\n", stderr);
+    return 1;
+  }
   std::string problem = platform::terminal::terminal_problem(0, 1);
   if (problem.empty()) problem = platform::terminal::terminal_type_problem(std::getenv("TERM"));
   if (!problem.empty()) {

@@ -1,0 +1,186 @@
+#include "cli/song_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/host/cp437.h"
+#include "platform/sound.h"
+#include "platform/time_of_day.h"
+
+namespace velloran::cli {
+
+namespace {
+
+// Characters, not bytes: the columns line up on a UTF-8 terminal.
+std::size_t text_width(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void pad_to(std::string& line, std::size_t start, std::size_t width) {
+  const std::size_t used = text_width(std::string_view(line).substr(start));
+  if (used < width) line.append(width - used, ' ');
+}
+
+}  // namespace
+
+std::uint64_t melody_ticks(std::span<const std::string_view> phrases, music::MusicState& state) {
+  std::uint64_t ticks = 0;
+  for (std::string_view phrase : phrases) {
+    const music::Interpretation result = music::interpret_music(phrase, state);
+    // The queue keeps the low word of a sounding part, so a note plays that long.
+    for (const music::NoteEntry& note : result.notes)
+      ticks += (note.sounding_ticks & 0xFFFFu) + note.silent_ticks;
+    if (result.error) break;
+  }
+  return ticks;
+}
+
+std::string minutes_and_seconds_of(double seconds) {
+  const auto whole = static_cast<long long>(std::llround(std::max(0.0, seconds)));
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
+  return text;
+}
+
+std::string minutes_and_seconds(std::uint64_t ticks) {
+  return minutes_and_seconds_of(static_cast<double>(ticks) * platform::clocks_per_player_tick /
+                                platform::timer_clock_hz);
+}
+
+std::string utf8_of(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    // Control codes stay what they are; only the upper half needs a translation.
+    if (code < 0x80) {
+      out += c;
+      continue;
+    }
+    char bytes[4];
+    out.append(bytes, platform::host::encode_utf8(platform::host::glyph_of_cp437(code), bytes));
+  }
+  return out;
+}
+
+std::string song_table() {
+  struct Row {
+    std::string number, title, reference, length;
+  };
+  std::vector<Row> rows{{"#", "Title", "Reference", "Length"}};
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    // As `play N` plays it: from the start settings.
+    music::MusicState state;
+    rows.push_back({std::to_string(song.number), utf8_of(song.menu_title), utf8_of(song.reference),
+                    minutes_and_seconds(melody_ticks(song.melody, state))});
+  }
+  std::size_t number_width = 0, title_width = 0, reference_width = 0, length_width = 0;
+  for (const Row& row : rows) {
+    number_width = std::max(number_width, text_width(row.number));
+    title_width = std::max(title_width, text_width(row.title));
+    reference_width = std::max(reference_width, text_width(row.reference));
+    length_width = std::max(length_width, text_width(row.length));
+  }
+  std::string table;
+  for (const Row& row : rows) {
+    std::string line(number_width - text_width(row.number), ' ');
+    line += row.number + "  ";
+    std::size_t start = line.size();
+    line += row.title;
+    pad_to(line, start, title_width + 2);
+    start = line.size();
+    line += row.reference;
+    pad_to(line, start, reference_width + 2);
+    line.append(length_width - text_width(row.length), ' ');
+    line += row.length;
+    table += line + "\n";
+  }
+  return table;
+}
+
+std::string song_text(const app::SongRecord& song) {
+  std::string text = utf8_of(song.title) + "\n";
+  if (!song.reference.empty()) text += utf8_of(song.reference) + "\n";
+  text += "\n";
+  for (std::string_view line : song.lyrics) text += utf8_of(line) + "\n";
+  text += "\nMelody:\n";
+  for (std::string_view phrase : song.melody) text += "  " + utf8_of(phrase) + "\n";
+  return text;
+}
+
+std::string json_string(std::string_view text) {
+  const std::string utf8 = utf8_of(text);
+  std::string out = "\"";
+  for (char c : utf8) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+          out += escape;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string song_json(const app::SongRecord& song) {
+  auto array = [](std::span<const std::string_view> items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      out += i == 0 ? "\n    " : ",\n    ";
+      out += json_string(items[i]);
+    }
+    return out + (items.empty() ? "]" : "\n  ]");
+  };
+  std::string json = "{\n";
+  json += "  \"number\": " + std::to_string(song.number) + ",\n";
+  json += "  \"menu_title\": " + json_string(song.menu_title) + ",\n";
+  json += "  \"title\": " + json_string(song.title) + ",\n";
+  json += "  \"reference\": " + json_string(song.reference) + ",\n";
+  json += "  \"lyrics\": " + array(song.lyrics) + ",\n";
+  json += "  \"melody\": " + array(song.melody) + "\n";
+  return json + "}\n";
+}
+
+std::string song_file_name(const app::SongRecord& song) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%02d-", song.number);
+  std::string name = number;
+  bool dash_due = false;
+  for (char c : song.menu_title) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\'') continue;  // "Don't" -> "dont"
+    if (code < 0x80 && std::isalnum(code)) {
+      if (dash_due && name.back() != '-') name += '-';
+      dash_due = false;
+      name += static_cast<char>(std::tolower(code));
+    } else {
+      dash_due = true;
+    }
+  }
+  return name + ".wav";
+}
+
+}  // namespace velloran::cli

@@ -1,0 +1,232 @@
+// The command line's reading commands, run as the real program: help, version, the usage
+// errors, the song table and one song as text and as JSON.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/catalogue/song_catalogue.h"
+#include "cli/song_text.h"
+#include "cli_json_reader.h"
+#include "cli_run.h"
+#include "music/music_string.h"
+
+namespace velloran::testing {
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// --- Help, version and wrong command lines -----------------------------------------------------
+
+TEST(CliInfo, HelpAndVersionGoToStandardOutputWithStatus0) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"--mute", "--help"}, {"show", "--help"}}) {
+    const RunResult r = run_velloran(words);
+    SCOPED_TRACE(words.back());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.empty());
+    EXPECT_TRUE(r.out.starts_with("Usage: velloran"));
+    for (const char* command : {"list", "show N", "play N", "export N FILE.wav", "--all DIR",
+                                "--string MUSIC", "--rate HZ", "--mute", "--window"})
+      EXPECT_NE(r.out.find(command), std::string::npos) << command;
+  }
+  const RunResult version = run_velloran({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "velloran " VELLORAN_VERSION "\n");
+  EXPECT_TRUE(version.err.empty());
+}
+
+struct WrongLine {
+  std::vector<std::string> words;
+  std::string message;  // the first line on standard error
+};
+
+TEST(CliInfo, WrongCommandLinesGiveAShortUsageOnStandardErrorAndStatus2) {
+  const WrongLine cases[] = {
+      {{"--bogus"}, "velloran: unknown option '--bogus'"},
+      {{"sing"}, "velloran: unknown command 'sing'"},
+      {{"list", "extra"}, "velloran: list takes no arguments"},
+      {{"list", "--json"}, "velloran: unknown option '--json'"},
+      {{"show"}, "velloran: show needs one song number"},
+      {{"show", "1", "2"}, "velloran: show needs one song number"},
+      {{"show", "0"}, "velloran: no song '0': the songs are numbered 1 to 27"},
+      {{"show", "28"}, "velloran: no song '28': the songs are numbered 1 to 27"},
+      {{"show", "5x"}, "velloran: no song '5x': the songs are numbered 1 to 27"},
+      {{"show", "-5"}, "velloran: unknown option '-5'"},
+      {{"show", "5", "--json=yes"}, "velloran: option '--json' takes no value"},
+      {{"play"}, "velloran: play needs song numbers or --string MUSIC"},
+      {{"play", "--string"}, "velloran: option '--string' needs a value"},
+      {{"play", "3", "x"}, "velloran: no song 'x': the songs are numbered 1 to 27"},
+      {{"export", "5"}, "velloran: export needs a song number and a file name"},
+      {{"export", "--all"}, "velloran: export --all needs one folder"},
+      {{"export", "--all", "d", "--string", "C", "f"},
+       "velloran: --all and --string do not go together"},
+      {{"export", "--rate", "7999", "5", "f.wav"},
+       "velloran: rate '7999' is not a whole number from 8000 to 192000"},
+      {{"export", "--rate=44.1k", "5", "f.wav"},
+       "velloran: rate '44.1k' is not a whole number from 8000 to 192000"},
+      {{"export", "--rate"}, "velloran: option '--rate' needs a value"},
+      {{"--window", "list"}, "velloran: --window is for the interactive program only"},
+  };
+  for (const WrongLine& c : cases) {
+    const RunResult r = run_velloran(c.words);
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    const std::vector<std::string> lines = lines_of(r.err);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), c.message);
+    EXPECT_TRUE(lines[1].starts_with("Usage: velloran"));
+    EXPECT_EQ(lines.back(), "Try 'velloran --help' for more information.");
+    EXPECT_LE(lines.size(), 8u);  // short
+  }
+}
+
+TEST(CliInfo, OutputThatCannotBeWrittenIsAFailure) {
+  const RunResult r = run_velloran({"list"}, [] {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ::dup2(full, 1);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "velloran: cannot write the output: No space left on device\n");
+}
+
+// --- list
+// ------------------------------------------------------------------------------------------
+
+std::uint64_t ticks_from_start(const app::SongRecord& song) {
+  music::MusicState state;
+  std::uint64_t ticks = 0;
+  for (std::string_view phrase : song.melody)
+    for (const music::NoteEntry& note : music::interpret_music(phrase, state).notes)
+      ticks += note.sounding_ticks + note.silent_ticks;
+  return ticks;
+}
+
+TEST(CliList, EverySongInAlignedColumnsWithItsLength) {
+  const RunResult r = run_velloran({"list"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.empty());
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 1u + app::song_count);
+  const std::string& heading = lines[0];
+  const std::size_t title_at = heading.find("Title");
+  const std::size_t reference_at = heading.find("Reference");
+  ASSERT_NE(title_at, std::string::npos);
+  ASSERT_NE(reference_at, std::string::npos);
+  ASSERT_TRUE(heading.ends_with("Length"));
+  for (int n = 1; n <= app::song_count; ++n) {
+    const std::string& line = lines[static_cast<std::size_t>(n)];
+    const app::SongRecord& song = app::song_record(n);
+    SCOPED_TRACE(line);
+    EXPECT_EQ(line.size(), heading.size());  // ASCII titles: bytes are columns
+    EXPECT_EQ(std::stoi(line.substr(0, title_at)), n);
+    EXPECT_EQ(line.substr(title_at, song.menu_title.size()), song.menu_title);
+    EXPECT_EQ(line.substr(reference_at, song.reference.size()), song.reference);
+    // m:ss from the player ticks of the melody played from the start settings.
+    const double seconds = static_cast<double>(ticks_from_start(song)) * 2048 / 1193180;
+    const long whole = std::lround(seconds);
+    char length[48];
+    std::snprintf(length, sizeof length, "%ld:%02ld", whole / 60, whole % 60);
+    EXPECT_TRUE(line.ends_with(std::string(" ") + length)) << length;
+  }
+}
+
+// --- show
+// ------------------------------------------------------------------------------------------
+
+TEST(CliShow, TitleReferenceWordsThenThePhrases) {
+  for (int n : {5, 8, 19}) {  // with a reference, without, a custom screen
+    const app::SongRecord& song = app::song_record(n);
+    const RunResult r = run_velloran({"show", std::to_string(n)});
+    ASSERT_EQ(r.status, 0);
+    std::string expected = std::string(song.title) + "\n";
+    if (!song.reference.empty()) expected += std::string(song.reference) + "\n";
+    expected += "\n";
+    for (std::string_view line : song.lyrics) expected += std::string(line) + "\n";
+    expected += "\nMelody:\n";
+    for (std::string_view phrase : song.melody) expected += "  " + std::string(phrase) + "\n";
+    EXPECT_EQ(r.out, expected);
+  }
+  EXPECT_EQ(run_velloran({"show", "05"}).out, run_velloran({"show", "5"}).out);
+}
+
+std::vector<std::string> strings_of(const JsonValue& value) {
+  std::vector<std::string> items;
+  for (const JsonValue& item : value.array()) items.push_back(item.string());
+  return items;
+}
+
+TEST(CliShow, JsonOfEverySongReadsBackAsTheCatalogue) {
+  for (int n = 1; n <= app::song_count; ++n) {
+    const app::SongRecord& song = app::song_record(n);
+    SCOPED_TRACE(n);
+    const RunResult r = run_velloran({"show", "--json", std::to_string(n)});
+    ASSERT_EQ(r.status, 0);
+    const std::optional<JsonValue> json = JsonReader::read(r.out);
+    ASSERT_TRUE(json.has_value()) << r.out;
+    const JsonValue::Object& object = json->object();
+    EXPECT_EQ(object.size(), 6u);
+    EXPECT_EQ(object.at("number").number(), n);
+    EXPECT_EQ(object.at("menu_title").string(), song.menu_title);
+    EXPECT_EQ(object.at("title").string(), song.title);
+    EXPECT_EQ(object.at("reference").string(), song.reference);
+    EXPECT_EQ(strings_of(object.at("lyrics")),
+              std::vector<std::string>(song.lyrics.begin(), song.lyrics.end()));
+    EXPECT_EQ(strings_of(object.at("melody")),
+              std::vector<std::string>(song.melody.begin(), song.melody.end()));
+  }
+}
+
+TEST(CliShow, JsonStringsEscapeWhatJsonRequiresAndCarryCodePage437AsUtf8) {
+  const struct {
+    std::string text;
+    std::string read_back;
+  } cases[] = {
+      {"plain", "plain"},
+      {"say \"amen\"", "say \"amen\""},
+      {"back\\slash", "back\\slash"},
+      {"line\nfeed\ttab\rreturn", "line\nfeed\ttab\rreturn"},
+      {std::string("\x1f \x00 end", 7), std::string("\x1f \x00 end", 7)},
+      {"caf\x82", "caf\u00e9"},
+      {"\xe3\xfd", "\u03c0\u00b2"},
+  };
+  for (const auto& c : cases) {
+    const std::string json = cli::json_string(c.text);
+    SCOPED_TRACE(json);
+    for (char ch : json) EXPECT_GE(static_cast<unsigned char>(ch), 0x20);
+    const std::optional<JsonValue> back = JsonReader::read(json);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->string(), c.read_back);
+  }
+}
+
+// --- File names
+// ------------------------------------------------------------------------------------
+
+TEST(CliNames, EachSongsFileNameIsItsNumberAndMenuTitleInLowerCaseWords) {
+  EXPECT_EQ(cli::song_file_name(app::song_record(5)), "05-freedom.wav");
+  EXPECT_EQ(cli::song_file_name(app::song_record(3)), "03-dont-be-afraid.wav");
+  EXPECT_EQ(cli::song_file_name(app::song_record(14)), "14-peace-love-grace.wav");
+  EXPECT_EQ(cli::song_file_name(app::song_record(21)), "21-the-lord-has-won.wav");
+  // The same names the songs' own source files carry.
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    std::string stem = cli::song_file_name(song);
+    stem.resize(stem.size() - 4);
+    EXPECT_TRUE(std::filesystem::exists(std::string(VELLORAN_SOURCE_DIR) +
+                                        "/src/app/catalogue/songs/" + stem + ".cpp"))
+        << stem;
+  }
+}
+
+}  // namespace
+}  // namespace velloran::testing
