@@ -12,9 +12,9 @@
 #include "console/text_screen.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
+#include "platform/audio/live_speaker.h"
 #include "platform/host/host_clock.h"
 #include "platform/host/host_exit.h"
-#include "platform/host/silent_ticks.h"
 #include "platform/terminal/terminal_pc.h"
 
 namespace {
@@ -29,10 +29,14 @@ std::string exit_note(int status) {
          std::to_string(report.location);
 }
 
-// For `velloran play`: until the sound card is wired, the player's tick at its exact rate.
-cli::SoundOutput open_sound(bool) {
-  auto ticks = std::make_shared<platform::host::SilentTicks>();
-  return {ticks, ticks.get(), ticks.get(), nullptr};
+// For `velloran play`: the sound card, or its silent stand-in. Only an unwanted silence is noted.
+cli::SoundOutput open_sound(bool mute) {
+  platform::audio::SoundOptions options;
+  options.mute = mute;
+  std::shared_ptr<platform::audio::LiveSpeaker> speaker =
+      platform::audio::open_sound_output(options);
+  platform::audio::LiveSpeaker* raw = speaker.get();
+  return {speaker, raw, raw, [raw, mute] { return mute ? std::string() : raw->stderr_note(); }};
 }
 
 }  // namespace
@@ -57,9 +61,13 @@ int main(int argc, char** argv) {
     platform::host::HostProgramExit program_exit(platform::terminal::TerminalPc::hand_back_terminal,
                                                  exit_note);
     console::start_console({terminal, terminal, time_of_day, terminal, program_exit});
-    // Until the sound card is wired: the player's tick at its exact rate, without a sound.
-    platform::host::SilentTicks ticks(&terminal);
-    music::init_music_output(ticks, ticks);
+    platform::audio::SoundOptions sound;
+    sound.mute = outcome.mute;
+    sound.before_wait = [&terminal] { terminal.present(); };
+    const std::unique_ptr<platform::audio::LiveSpeaker> speaker =
+        platform::audio::open_sound_output(sound);
+    if (!speaker->stderr_note().empty()) platform::host::note_at_exit(speaker->stderr_note());
+    music::init_music_output(*speaker, *speaker);
     music::reset_music();
     console::set_music_hooks(music::console_hooks());
     app::run_screen_flow();

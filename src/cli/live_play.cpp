@@ -125,7 +125,7 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
   watcher.join();
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   const std::string note = output.note ? output.note() : std::string();
-  if (!note.empty()) std::fprintf(stderr, "velloran: %s\n", note.c_str());
+  if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
   return 0;
 }
 

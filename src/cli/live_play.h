@@ -14,7 +14,7 @@
 namespace velloran::cli {
 
 // What main hands over for playing: the opened sound output (kept open by `owner`) and, after
-// playing, a line for standard error ("" for none), e.g. that no sound card could be opened.
+// playing, a whole line for standard error ("" for none), e.g. that no sound card could be opened.
 struct SoundOutput {
   std::shared_ptr<void> owner;
   platform::TickSource* ticks = nullptr;
