@@ -1,0 +1,92 @@
+// The whole program in a window, wired as main wires it, driven by SDL events from another
+// thread as a user's keys and close button would come: a melody plays, and closing the window
+// in the middle of it ends the program at once with status 0.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/screen_flow.h"
+#include "console/text_screen.h"
+#include "music/music_string.h"
+#include "music/note_queue.h"
+#include "platform/audio/live_speaker.h"
+#include "platform/host/host_clock.h"
+#include "platform/host/host_exit.h"
+#include "platform/window/window_pc.h"
+
+namespace velloran::platform::window {
+namespace {
+
+constexpr int status_not_playing = 5;
+constexpr int status_still_running = 7;
+
+void push_key(SDL_Scancode scancode, const char* text) {
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.state = SDL_PRESSED;
+  press.key.keysym.scancode = scancode;
+  SDL_PushEvent(&press);
+  if (text == nullptr) return;
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typed.text.text, text, sizeof(typed.text.text));
+  SDL_PushEvent(&typed);
+}
+
+// The user: past the title and the instructions, song 1, and the close button while it plays.
+void user() {
+  using namespace std::chrono_literals;
+  std::this_thread::sleep_for(300ms);
+  push_key(SDL_SCANCODE_SPACE, " ");
+  std::this_thread::sleep_for(300ms);
+  push_key(SDL_SCANCODE_SPACE, " ");
+  std::this_thread::sleep_for(300ms);
+  push_key(SDL_SCANCODE_1, "1");
+  push_key(SDL_SCANCODE_RETURN, nullptr);
+  std::this_thread::sleep_for(1500ms);
+  if (music::player().player_state.load() != music::PlayerState::playing) {
+    std::_Exit(status_not_playing);
+  }
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  std::this_thread::sleep_for(5s);
+  std::_Exit(status_still_running);  // the close did not end the program
+}
+
+[[noreturn]] void run_program_in_window() {
+  std::string problem;
+  auto window = WindowPc::open({}, problem);
+  if (!window) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::_Exit(2);
+  }
+  host::HostTimeOfDay time_of_day;
+  host::HostProgramExit program_exit(WindowPc::hand_back_window, nullptr);
+  console::start_console({*window, *window, time_of_day, *window, program_exit});
+  audio::SoundOptions sound;
+  sound.mute = true;  // the same timing, without a sound card
+  const auto speaker = audio::open_sound_output(sound);
+  WindowTickSource ticks(*speaker, *window);
+  window->set_end_roles({speaker.get(), speaker.get(), &program_exit});
+  music::init_music_output(ticks, *speaker);
+  music::reset_music();
+  console::set_music_hooks(music::console_hooks());
+  std::thread(user).detach();
+  app::run_screen_flow();
+}
+
+TEST(WindowProgram, ClosingTheWindowDuringAMelodyEndsAtOnceWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  EXPECT_EXIT(run_program_in_window(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace velloran::platform::window
