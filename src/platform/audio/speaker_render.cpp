@@ -88,6 +88,12 @@ std::uint32_t half_cycle(std::uint16_t divisor, bool high) {
   return high ? (count + 1) / 2 : count / 2;
 }
 
+// The table and the block's ringing never overlap; saying so lets the taps go in vectors.
+void add_taps(float* __restrict ringing, const float* __restrict residual,
+              const float* __restrict slope, float scale, float between) {
+  for (int j = 0; j < step_taps; ++j) ringing[j] += scale * (residual[j] + between * slope[j]);
+}
+
 // One band-limited edge of `height` level units at `when` (inside the current block).
 void add_edge(SpeakerEngine& engine, std::uint64_t when, int height) {
   const std::uint64_t frame = when / subclocks_per_frame();
@@ -98,12 +104,9 @@ void add_edge(SpeakerEngine& engine, std::uint64_t when, int height) {
   const float between =
       static_cast<float>(fine % subclocks_per_frame()) / static_cast<float>(subclocks_per_frame());
   const StepTable& table = step_table();
-  const float* residual = table.residual[phase];
-  const float* slope = table.slope[phase];
-  const float scale = static_cast<float>(height);
-  float* ringing = engine.ringing.data() + offset + 1;
-  for (int j = 0; j < step_taps; ++j) ringing[j] += scale * (residual[j] + between * slope[j]);
-  engine.level_steps[offset + 1 + step_half_width] += scale;
+  add_taps(engine.ringing.data() + offset + 1, table.residual[phase], table.slope[phase],
+           static_cast<float>(height), between);
+  engine.level_steps[offset + 1 + step_half_width] += static_cast<float>(height);
 }
 
 void move_level(SpeakerEngine& engine, int level) {
@@ -186,6 +189,49 @@ Biquad butterworth(double corner_hz, double rate, bool high_pass) {
   return f;
 }
 
+// The level, its band-limited edges and the filters, into `out`. State is kept in locals (the
+// output may alias nothing the compiler can see, but it cannot know that) and the options are
+// decided once a block.
+void emit_samples(SpeakerEngine& engine, float* out, std::size_t frames) {
+  const float* steps = engine.level_steps.data();
+  const float* ringing = engine.ringing.data();
+  const double gain = engine.options.level;
+  double level = engine.running_level;
+  if (!engine.options.dc_blocker && !engine.options.speaker_cone) {
+    for (std::size_t k = 0; k < frames; ++k) {
+      level += steps[k];
+      out[k] = static_cast<float>(gain * (level + ringing[k]));
+    }
+  } else if (!engine.options.speaker_cone) {
+    const double pole = engine.dc_pole;
+    double x1 = engine.dc_x;
+    double y1 = engine.dc_y;
+    for (std::size_t k = 0; k < frames; ++k) {
+      level += steps[k];
+      const double x = gain * (level + ringing[k]);
+      y1 = x - x1 + pole * y1;
+      x1 = x;
+      out[k] = static_cast<float>(y1);
+    }
+    engine.dc_x = x1;
+    engine.dc_y = y1;
+  } else {
+    for (std::size_t k = 0; k < frames; ++k) {
+      level += steps[k];
+      double x = gain * (level + ringing[k]);
+      if (engine.options.dc_blocker) {
+        const double y = x - engine.dc_x + engine.dc_pole * engine.dc_y;
+        engine.dc_x = x;
+        engine.dc_y = y;
+        x = y;
+      }
+      out[k] =
+          static_cast<float>(run_biquad(engine.cone_high_cut, run_biquad(engine.cone_low_cut, x)));
+    }
+  }
+  engine.running_level = level;
+}
+
 }  // namespace
 
 bool divisor_sounds(std::uint16_t divisor, std::uint32_t rate) {
@@ -244,21 +290,7 @@ void render_block(SpeakerEngine& engine, float* out, std::size_t frames) {
   }
   engine.now = end;
 
-  const double level = engine.options.level;
-  for (std::size_t k = 0; k < frames; ++k) {
-    engine.running_level += engine.level_steps[k];
-    double x = level * (engine.running_level + engine.ringing[k]);
-    if (engine.options.dc_blocker) {
-      const double y = x - engine.dc_x + engine.dc_pole * engine.dc_y;
-      engine.dc_x = x;
-      engine.dc_y = y;
-      x = y;
-    }
-    if (engine.options.speaker_cone) {
-      x = run_biquad(engine.cone_high_cut, run_biquad(engine.cone_low_cut, x));
-    }
-    out[k] = static_cast<float>(x);
-  }
+  emit_samples(engine, out, frames);
   for (auto* buffer : {engine.ringing.data(), engine.level_steps.data()}) {
     std::memmove(buffer, buffer + frames, ringing_tail * sizeof(float));
     std::fill(buffer + ringing_tail, buffer + ringing_tail + frames, 0.0f);
