@@ -251,3 +251,12 @@ std::string sound_output_note() {
 }
 
 }  // namespace velloran::platform::audio
+
+#if defined(__SANITIZE_THREAD__)
+// SDL's ALSA back end starts a hot-plug thread that can end without being joined (a stop and
+// continue of the process ends it), which ThreadSanitizer reports as a leak at exit; it is SDL's
+// thread, not ours.
+extern "C" const char* __tsan_default_suppressions() {
+  return "thread:libSDL2\n";
+}
+#endif
