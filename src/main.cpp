@@ -16,6 +16,7 @@
 #include "platform/host/host_clock.h"
 #include "platform/host/host_exit.h"
 #include "platform/terminal/terminal_pc.h"
+#include "platform/window/window_pc.h"
 
 namespace {
 
@@ -39,15 +40,45 @@ cli::SoundOutput open_sound(bool mute) {
   return {speaker, raw, raw, [raw, mute] { return mute ? std::string() : raw->stderr_note(); }};
 }
 
+// `velloran --window`: the same screens in a desktop window, as the VGA shows them.
+int run_in_window(bool mute) {
+  std::string problem;
+  const std::unique_ptr<platform::window::WindowPc> window =
+      platform::window::WindowPc::open({}, problem);
+  if (!window) {
+    std::fprintf(stderr, "velloran: %s\n", problem.c_str());
+    return 1;
+  }
+  try {
+    platform::host::HostTimeOfDay time_of_day;
+    platform::host::HostProgramExit program_exit(platform::window::WindowPc::hand_back_window,
+                                                 exit_note);
+    console::start_console({*window, *window, time_of_day, *window, program_exit});
+    platform::audio::SoundOptions sound;
+    sound.mute = mute;
+    const std::unique_ptr<platform::audio::LiveSpeaker> speaker =
+        platform::audio::open_sound_output(sound);
+    if (!speaker->stderr_note().empty()) platform::host::note_at_exit(speaker->stderr_note());
+    // The music's waits sleep in the window's event wait, so the window stays alive meanwhile;
+    // closing it silences the speaker and ends the program with status 0.
+    platform::window::WindowTickSource ticks(*speaker, *window);
+    window->set_end_roles({speaker.get(), speaker.get(), &program_exit});
+    music::init_music_output(ticks, *speaker);
+    music::reset_music();
+    console::set_music_hooks(music::console_hooks());
+    app::run_screen_flow();
+  } catch (const std::bad_alloc&) {
+    std::fputs("Program too big to fit in memory", stdout);
+    return 0;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const cli::Outcome outcome = cli::run(argc, argv, open_sound);
   if (!outcome.interactive) return outcome.exit_status;
-  if (outcome.window) {
-    std::fputs("velloran: this build has no window\n", stderr);
-    return 1;
-  }
+  if (outcome.window) return run_in_window(outcome.mute);
   std::string problem = platform::terminal::terminal_problem(0, 1);
   if (problem.empty()) problem = platform::terminal::terminal_type_problem(std::getenv("TERM"));
   if (!problem.empty()) {

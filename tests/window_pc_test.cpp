@@ -491,7 +491,19 @@ TEST(WindowOpening, WithoutTheFontOrADisplayItSaysWhyInOneLine) {
   EXPECT_FALSE(WindowPc::open({}, problem));
   EXPECT_EQ(problem.rfind("no display", 0), 0u) << problem;
   EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+  // No desktop at all: said before SDL is asked (which might take the console's graphics).
+  const std::string display = SDL_getenv("DISPLAY") ? SDL_getenv("DISPLAY") : "";
+  const std::string wayland = SDL_getenv("WAYLAND_DISPLAY") ? SDL_getenv("WAYLAND_DISPLAY") : "";
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  problem.clear();
+  EXPECT_FALSE(WindowPc::open({}, problem));
+  EXPECT_EQ(problem, "no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+  use_headless_video();
 }
 
 }  // namespace

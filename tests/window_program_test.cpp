@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/screen_flow.h"
+#include "cli_run.h"
 #include "console/text_screen.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
@@ -86,6 +87,28 @@ TEST(WindowProgram, ClosingTheWindowDuringAMelodyEndsAtOnceWithStatusZero) {
   setenv("SDL_RENDER_DRIVER", "software", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
   EXPECT_EXIT(run_program_in_window(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(WindowProgram, WithoutADisplayTheProgramSaysSoInOneLineAndFails) {
+  const testing::RunResult run = testing::run_velloran(
+      {"--window", "--mute"}, [] { setenv("SDL_VIDEODRIVER", "no-such-driver", 1); });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("velloran: no display for the window: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(WindowProgram, WithADisplayTheProgramRunsInItsWindow) {
+  // Killed after a while, for nothing outside the process can close an offscreen window.
+  const testing::RunResult run = testing::run_velloran({"--window", "--mute"}, [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    alarm(2);
+  });
+  EXPECT_EQ(run.status, 128 + SIGALRM) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

@@ -103,11 +103,37 @@ bool WindowPc::create(const WindowOptions& options, std::string& problem) {
   glyphs_ = cell_glyphs(*font);
   pixels_.assign(static_cast<std::size_t>(picture_width) * picture_height, 0);
 
+  // A desktop says where it is; without one SDL would try the console's graphics or fall back on
+  // a window nobody sees (which only a test asks for, by naming the driver).
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool desktop = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+  if (asked == nullptr && !desktop) {
+    problem = "no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  // The desktop's own driver only: SDL's trying one after another would print the failures of
+  // the others, and end on an invisible window.
+  if (asked == nullptr) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("DISPLAY") != nullptr ? "x11" : "wayland");
+  }
   // The host's own signal handling stays in force: SDL is not to turn signals into a close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     problem = std::string("no display for the window: ") + SDL_GetError();
+    if (const char* display = SDL_getenv("DISPLAY"); asked == nullptr && display != nullptr) {
+      problem += std::string(" (DISPLAY is ") + display + ")";
+    }
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver != nullptr &&
+                         (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    problem =
+        "no display for the window: the desktop named in DISPLAY or WAYLAND_DISPLAY does "
+        "not answer";
     return false;
   }
   int width = options.width;
