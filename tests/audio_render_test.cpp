@@ -307,6 +307,38 @@ TEST(RenderSameness, TheHighPassKeepsEveryNoteAndSettlesToSilence) {
   EXPECT_LT(std::fabs(r.samples.back()), 1e-6f);
 }
 
+TEST(RenderSameness, TheSpeakerConeKeepsTheMiddleAndDullsTheEnds) {
+  // Loudness with the cone against without it, for a low, a middle and a high tone.
+  auto rms = [](const std::vector<float>& samples) {
+    double sum = 0;
+    const std::size_t from = samples.size() / 4;
+    const std::size_t to = samples.size() / 2;
+    for (std::size_t n = from; n < to; ++n) sum += double{samples[n]} * samples[n];
+    return std::sqrt(sum / static_cast<double>(to - from));
+  };
+  struct Case {
+    std::uint16_t divisor;
+    double low_db;
+    double high_db;
+  };
+  for (const Case c : {Case{18078, -12, -3}, Case{1129, -1.5, 0.5}, Case{170, -14, -6}}) {
+    SCOPED_TRACE("divisor " + std::to_string(c.divisor));
+    RenderOptions plain;
+    RenderOptions cone;
+    cone.speaker_cone = true;
+    const double ratio_db =
+        20 * std::log10(rms(render_script({{c.divisor, 900, 0}}, cone).samples) /
+                        rms(render_script({{c.divisor, 900, 0}}, plain).samples));
+    std::printf("speaker cone, divisor %5u: %+.1f dB\n", c.divisor, ratio_db);
+    EXPECT_GE(ratio_db, c.low_db);
+    EXPECT_LE(ratio_db, c.high_db);
+  }
+  RenderOptions cone;
+  cone.speaker_cone = true;
+  const Rendered rest = render_script({{36, 300, 0}}, cone);
+  for (float s : rest.samples) ASSERT_EQ(s, 0.0f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Silence
 
