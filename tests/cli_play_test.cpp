@@ -1,0 +1,137 @@
+// `velloran play`, run as the real program (muted, so that the tests need no sound card and keep
+// the same time): the lines it prints, the progress line on a terminal, the settings carried from
+// melody to melody, strings refused before anything plays, and an interrupt that stops at once.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/catalogue/song_catalogue.h"
+#include "cli/song_text.h"
+#include "cli_run.h"
+#include "music/music_string.h"
+#include "pty_terminal.h"
+
+namespace velloran::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+TEST(CliPlay, OffATerminalEachMelodyIsOnePlainLineWithItsLength) {
+  const RunResult r = run_velloran({"--mute", "play", "--string", "T255L64O3CDE", "--string=L64C"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Music string (0:00)\nMusic string (0:00)\n");
+  EXPECT_TRUE(r.err.empty()) << r.err;  // muted on purpose: nothing to report
+}
+
+TEST(CliPlay, SettingsCarryFromOneMelodyToTheNextAndMutedPlayKeepsTheTime) {
+  // Alone "L2C" lasts 1 s at the start tempo; after "T60" it lasts 2 s.
+  const auto start = Clock::now();
+  const RunResult r = run_velloran({"play", "--mute", "--string", "T60", "--string", "L2C"});
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Music string (0:00)\nMusic string (0:02)\n");
+  EXPECT_GE(seconds, 1.9);
+  // The headings of songs name the number, title and reference, with the length from the
+  // settings the song starts with.
+  const app::SongRecord& song = app::song_record(10);
+  music::MusicState fast;
+  music::interpret_music("T255", fast);
+  const std::string expected = "Music string (0:00)\n10. " + std::string(song.menu_title) + " (" +
+                               std::string(song.reference) + ") (" +
+                               cli::minutes_and_seconds(cli::melody_ticks(song.melody, fast)) +
+                               ")\n";
+  // Stopped right after the heading: song 10 takes several seconds even at tempo 255.
+  const RunResult heading = run_velloran({"--mute", "play", "--string", "T255", "10"}, [] {
+    ::alarm(2);  // SIGALRM ends the program after the heading has been printed
+  });
+  EXPECT_EQ(heading.out, expected);
+}
+
+TEST(CliPlay, AMalformedStringIsRefusedBeforeAnythingPlays) {
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"play", "--string", "T300O2CDE"}, "velloran: tempo 300 is outside 32-255 at column 2\n"},
+      {{"play", "1", "--string", "CDL0E"},
+       "velloran: default length 0 is outside 1-64 at column 4\n"},
+      {{"play", "--string", "CDE", "--string", "O2 N85"},
+       "velloran: note number 85 is outside 0-84 at column 5\n"},
+  };
+  for (const auto& c : cases) {
+    const auto start = Clock::now();
+    const RunResult r = run_velloran(c.words);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));  // song 1 did not play first
+  }
+}
+
+// The program on a terminal of its own, with these words after its name.
+void start_on_terminal(PtyTerminal& pty, std::vector<std::string> words) {
+  pty.start([words]() mutable {
+    ::setenv("TERM", "xterm-256color", 1);
+    std::vector<char*> argv{const_cast<char*>(VELLORAN_BINARY)};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  });
+}
+
+TEST(CliPlayOnTerminal, TheTitleThenOneLineOfElapsedAndTotalTime) {
+  PtyTerminal pty(10, 60);
+  start_on_terminal(pty, {"--mute", "play", "--string", "T120L2CC"});
+  EXPECT_TRUE(pty.wait_for([&] { return pty.row_text(2).starts_with("  0:01 / 0:02"); }))
+      << pty.output();
+  const std::optional<int> status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_EQ(pty.row_text(1).substr(0, 13), "Music string ");
+  EXPECT_TRUE(pty.row_text(2).starts_with("  0:02 / 0:02 ")) << pty.row_text(2);
+  EXPECT_TRUE(pty.row_text(3).starts_with("   ")) << pty.row_text(3);  // one line per melody
+  EXPECT_NE(pty.output().find("\r  0:00 / 0:02"), std::string::npos);
+}
+
+TEST(CliPlayOnTerminal, CtrlCStopsAtOnceAndTheTerminalLineIsEnded) {
+  PtyTerminal pty(10, 60);
+  const app::SongRecord& longest = app::song_record(27);
+  start_on_terminal(pty, {"--mute", "play", "27"});
+  ASSERT_TRUE(pty.wait_for([&] { return pty.row_text(2).starts_with("  0:00 / "); }))
+      << pty.output();
+  EXPECT_EQ(pty.row_text(1).substr(0, 4 + longest.menu_title.size()),
+            "27. " + std::string(longest.menu_title));
+  const auto start = Clock::now();
+  pty.type("\x03");  // the terminal sends SIGINT
+  const std::optional<int> status = pty.wait_exit(std::chrono::seconds(3));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  EXPECT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGINT);
+  EXPECT_TRUE(pty.output().ends_with("\n") || pty.output().ends_with("\r\n"));
+  EXPECT_TRUE(pty.modes_as_found());
+}
+
+TEST(CliPlay, ATerminationSignalStopsItToo) {
+  const auto start = Clock::now();
+  const RunResult r = run_velloran({"--mute", "play", "27"}, [] {
+    // Sent to itself once it runs, like an outside kill.
+    const pid_t self = ::getpid();
+    if (::fork() == 0) {
+      ::usleep(300000);
+      ::kill(self, SIGTERM);
+      ::_exit(0);
+    }
+  });
+  EXPECT_EQ(r.status, 128 + SIGTERM);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+  EXPECT_TRUE(r.out.starts_with("27. "));
+}
+
+}  // namespace
+}  // namespace velloran::testing
