@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -85,8 +87,7 @@ Wav read_wav(const std::string& path) {
   return wav;
 }
 
-// --- The notes in the file
-// -------------------------------------------------------------------------
+// --- The notes in the file -----------------------------------------------------------------------
 
 class ExportTiming : public ::testing::TestWithParam<std::uint32_t> {};
 
@@ -194,6 +195,22 @@ TEST(Export, AllSongsIntoAFolderEachFromTheStartSettings) {
   }
 }
 
+TEST(Export, OnATerminalTheCollectionShowsAProgressBar) {
+  ScratchFolder folder;
+  PtyTerminal pty(5, 80);
+  start_on_terminal(pty, {"export", "--all", folder.path.string(), "--rate", "8000"});
+  const std::optional<int> status = pty.wait_exit(std::chrono::seconds(60));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_EQ(folder.names().size(), static_cast<std::size_t>(app::song_count));
+  // Redrawn in place, one song at a time, and the line ended when all are done.
+  EXPECT_NE(pty.output().find("\r[" + std::string(27, '.') + "]  0/27 01-chosen-people.wav"),
+            std::string::npos);
+  EXPECT_NE(pty.output().find("] 14/27 15-prayer-is.wav"), std::string::npos);
+  EXPECT_EQ(pty.row_text(1).substr(0, 40), "[" + std::string(27, '#') + "] 27/27 done");
+  EXPECT_TRUE(pty.row_text(2).starts_with("   "));
+}
+
 TEST(Export, FileNamesAreTakenAsTheyAre) {
   ScratchFolder folder;
   const std::string odd_names[] = {"-starts-with-dash.wav", "with space.wav", "$(touch x).wav",
@@ -217,8 +234,7 @@ TEST(Export, FileNamesAreTakenAsTheyAre) {
   EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
-// --- Failures
-// --------------------------------------------------------------------------------------
+// --- Failures ------------------------------------------------------------------------------------
 
 TEST(ExportFailure, AMalformedStringIsRefusedWithItsColumnAndCauseAndNoFile) {
   ScratchFolder folder;

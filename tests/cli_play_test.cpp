@@ -72,18 +72,6 @@ TEST(CliPlay, AMalformedStringIsRefusedBeforeAnythingPlays) {
   }
 }
 
-// The program on a terminal of its own, with these words after its name.
-void start_on_terminal(PtyTerminal& pty, std::vector<std::string> words) {
-  pty.start([words]() mutable {
-    ::setenv("TERM", "xterm-256color", 1);
-    std::vector<char*> argv{const_cast<char*>(VELLORAN_BINARY)};
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  });
-}
-
 TEST(CliPlayOnTerminal, TheTitleThenOneLineOfElapsedAndTotalTime) {
   PtyTerminal pty(10, 60);
   start_on_terminal(pty, {"--mute", "play", "--string", "T120L2CC"});

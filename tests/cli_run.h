@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built program with arguments, as a shell would, and collects what it printed and its
 // exit status. Standard input is /dev/null; standard output and error are pipes (not terminals).
+// Or runs it on a pseudo-terminal.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "pty_terminal.h"
 
 namespace velloran::testing {
 
@@ -67,6 +70,21 @@ inline RunResult run_velloran(const std::vector<std::string>& arguments,
   ::waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+// The program on a terminal of its own, with these words after its name.
+inline void start_on_terminal(PtyTerminal& pty, std::vector<std::string> words) {
+  pty.start([words]() mutable {
+    ::setenv("TERM", "xterm-256color", 1);
+    // The thread sanitizer waits a second at every exit; a stop is timed here.
+    const char* tsan = std::getenv("TSAN_OPTIONS");
+    ::setenv("TSAN_OPTIONS", (std::string(tsan ? tsan : "") + " atexit_sleep_ms=0").c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(VELLORAN_BINARY)};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  });
 }
 
 }  // namespace velloran::testing

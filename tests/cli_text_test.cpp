@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,8 +102,18 @@ TEST(CliInfo, OutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(r.err, "velloran: cannot write the output: No space left on device\n");
 }
 
-// --- list
-// ------------------------------------------------------------------------------------------
+TEST(CliInfo, TheManualPageNamesEveryCommandAndOption) {
+  std::ifstream in(std::string(VELLORAN_SOURCE_DIR) + "/docs/velloran.1");
+  const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_TRUE(page.starts_with(".TH VELLORAN 1 "));
+  EXPECT_NE(page.find("\"velloran " VELLORAN_VERSION "\""), std::string::npos);
+  for (const char* word : {".B list", ".BI show", ".BI play", ".BI export", "\\-\\-json",
+                           "\\-\\-string", "\\-\\-rate", "\\-\\-all", "\\-\\-mute", "\\-\\-window",
+                           "\\-\\-help", "\\-\\-version", ".SH EXIT STATUS"})
+    EXPECT_NE(page.find(word), std::string::npos) << word;
+}
+
+// --- list ----------------------------------------------------------------------------------------
 
 std::uint64_t ticks_from_start(const app::SongRecord& song) {
   music::MusicState state;
@@ -141,8 +153,7 @@ TEST(CliList, EverySongInAlignedColumnsWithItsLength) {
   }
 }
 
-// --- show
-// ------------------------------------------------------------------------------------------
+// --- show ----------------------------------------------------------------------------------------
 
 TEST(CliShow, TitleReferenceWordsThenThePhrases) {
   for (int n : {5, 8, 19}) {  // with a reference, without, a custom screen
@@ -210,8 +221,7 @@ TEST(CliShow, JsonStringsEscapeWhatJsonRequiresAndCarryCodePage437AsUtf8) {
   }
 }
 
-// --- File names
-// ------------------------------------------------------------------------------------
+// --- File names ----------------------------------------------------------------------------------
 
 TEST(CliNames, EachSongsFileNameIsItsNumberAndMenuTitleInLowerCaseWords) {
   EXPECT_EQ(cli::song_file_name(app::song_record(5)), "05-freedom.wav");
