@@ -26,7 +26,7 @@ using namespace velloran;
 std::string exit_note(int status) {
   const console::FatalReport& report = console::last_fatal_report();
   if (status == 0 || report.code == 0) return {};
-  return "error " + std::to_string(report.code) + " at " + report.file + ":" +
+  return "velloran: error " + std::to_string(report.code) + " at " + report.file + ":" +
          std::to_string(report.location);
 }
 

@@ -20,7 +20,7 @@ void hand_back() {
   [[maybe_unused]] const ssize_t ignored = ::write(2, "[handed back]\n", 14);
 }
 std::string fatal_note(int status) {
-  return status == 5 ? "error 5 at screens.cpp:42" : "";
+  return status == 5 ? "velloran: error 5 at screens.cpp:42" : "";
 }
 
 // Runs exit_program(status) in a child and returns its standard error and exit status.
@@ -31,7 +31,8 @@ std::pair<std::string, int> exit_in_child(int status, bool with_sound_note) {
   if (child == 0) {
     ::dup2(pipe_fds[1], 2);
     ::close(pipe_fds[0]);
-    if (with_sound_note) platform::host::note_at_exit("no sound device: playing silently");
+    if (with_sound_note)
+      platform::host::note_at_exit("velloran: no sound device: playing silently");
     HostProgramExit exit(hand_back, fatal_note);
     exit.exit_program(status);
   }

@@ -36,7 +36,7 @@ void HostProgramExit::exit_program(int status) {
       std::string last = last_note_(status);
       if (!last.empty()) notes().push_back(std::move(last));
     }
-    for (const std::string& line : notes()) std::fprintf(stderr, "velloran: %s\n", line.c_str());
+    for (const std::string& line : notes()) std::fprintf(stderr, "%s\n", line.c_str());
   }
   std::exit(status);
 }

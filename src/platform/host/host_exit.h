@@ -8,7 +8,8 @@
 
 namespace velloran::platform::host {
 
-// A line for standard error once the program has handed the display back (no newline needed).
+// A line for standard error once the program has handed the display back, whole ("velloran: ..."),
+// without its newline.
 void note_at_exit(std::string line);
 
 class HostProgramExit final : public ProgramExit {
