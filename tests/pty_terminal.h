@@ -56,7 +56,8 @@ class PtyTerminal {
     }
   }
 
-  // Runs the program at `path`; COLORTERM as given (unset for nullptr).
+  // Runs the program at `path`, muted (the tests look at the terminal, and no sound device is
+  // touched); COLORTERM as given (unset for nullptr).
   void start_program(const char* path, const char* colorterm) {
     start([&] {
       ::setenv("TERM", "xterm-256color", 1);
@@ -65,7 +66,7 @@ class PtyTerminal {
       } else {
         ::unsetenv("COLORTERM");
       }
-      ::execl(path, path, static_cast<char*>(nullptr));
+      ::execl(path, path, "--mute", static_cast<char*>(nullptr));
       ::_exit(127);
     });
   }

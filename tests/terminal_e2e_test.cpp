@@ -188,7 +188,7 @@ TEST(VelloranInPty, StopHandsTheTerminalBackAndContinueTakesItOverAgain) {
       ::tcsetpgrp(0, ::getpgrp());
       ::signal(SIGTTOU, SIG_DFL);
       ::setenv("COLORTERM", "truecolor", 1);
-      ::execl(VELLORAN_BINARY, VELLORAN_BINARY, static_cast<char*>(nullptr));
+      ::execl(VELLORAN_BINARY, VELLORAN_BINARY, "--mute", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::setpgid(job, job);
