@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -156,43 +158,124 @@ TEST(HostileEnvironment, CLocaleSendsTheSameUtf8Glyphs) {
   EXPECT_NE(pictures[1].find("└┐  ┌┘"), std::string::npos) << pictures[1];
 }
 
+// Out through the menu and the farewell screen, as a user leaves; the wait status.
+std::optional<int> leave_through_the_farewell(PtyTerminal& pty) {
+  if (!pty.wait_for([&] { return shows_text(pty, title_prompt); })) return std::nullopt;
+  pty.type_keys({"a", "a"});  // the title, the instructions
+  if (!pty.wait_for([&] { return shows_text(pty, "INDEX MENU"); })) {
+    return std::nullopt;
+  }
+  pty.type("X\r");
+  if (!pty.wait_for([&] { return shows_text(pty, "Go with God!"); })) return std::nullopt;
+  pty.type("k");
+  return pty.wait_exit();
+}
+
+// Without a sound card the program runs as ever, its melodies keeping their time in silence, and
+// says so in one line once the terminal is handed back. SDL's dummy driver is a sound card that
+// plays into nothing: no note then.
+TEST(HostileEnvironment, NoSoundDeviceOrSdlFailingIsSilenceAndOneLineAtTheEnd) {
+  struct Case {
+    const char* name;
+    const char* driver;
+    const char* device;
+    bool noted;
+  };
+  for (const Case c : {Case{"SDL cannot start", "no-such-driver", nullptr, true},
+                       Case{"no such device", "alsa", "hw:97,0", true},
+                       Case{"a device into nothing", "dummy", nullptr, false}}) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal pty;
+    start_program_with(pty, [&] {
+      ::setenv("SDL_AUDIODRIVER", c.driver, 1);
+      if (c.device != nullptr) ::setenv("AUDIODEV", c.device, 1);
+    });
+    const auto status = leave_through_the_farewell(pty);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(handed_back(pty));
+    const std::string& out = pty.output();
+    const std::size_t left = out.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    const std::size_t note = out.find("velloran: no sound (");
+    if (c.noted) {
+      EXPECT_NE(note, std::string::npos) << out.substr(left);
+      EXPECT_GT(note, left) << "the note came before the terminal was handed back";
+      EXPECT_NE(out.find("the melodies kept their time in silence", note), std::string::npos);
+    } else {
+      EXPECT_EQ(note, std::string::npos) << out.substr(left);
+    }
+  }
+}
+
 // The far side of the terminal goes away (a closed window, a dropped connection): the program
-// ends as on a hang-up, at once, instead of waiting on a terminal that is gone.
+// ends as on a hang-up, at once, instead of waiting on a terminal that is gone; also when it was
+// started with hang-ups ignored (nohup), and also in the middle of a melody.
 TEST(HostileEnvironment, TerminalClosedUnderTheProgramEndsItAsAHangUp) {
-  int master = -1;
-  winsize size{25, 80, 0, 0};
-  const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setenv("TERM", "xterm-256color", 1);
-    ::execl(VELLORAN_BINARY, VELLORAN_BINARY, static_cast<char*>(nullptr));
-    ::_exit(127);
+  struct Case {
+    const char* name;
+    bool ignore_hang_up;
+    const char* typed;  // before the terminal closes
+    int status;
+  };
+  for (const Case c : {Case{"at the title", false, "", 128 + SIGHUP},
+                       Case{"hang-ups ignored", true, "", 128 + SIGHUP},
+                       Case{"during a melody", false, "a", 128 + SIGHUP},
+                       Case{"during a melody, hang-ups ignored", true, "a", 128 + SIGHUP}}) {
+    SCOPED_TRACE(c.name);
+    int master = -1;
+    winsize size{25, 80, 0, 0};
+    const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (c.ignore_hang_up) ::signal(SIGHUP, SIG_IGN);
+      ::execl(VELLORAN_BINARY, VELLORAN_BINARY, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::string seen;
+    const auto read_until = [&](std::string_view text) {
+      const auto give_up = std::chrono::steady_clock::now() + 10s;
+      while (seen.find(text) == std::string::npos && std::chrono::steady_clock::now() < give_up) {
+        pollfd in{master, POLLIN, 0};
+        if (::poll(&in, 1, 50) <= 0) continue;
+        char bytes[4096];
+        const ssize_t got = ::read(master, bytes, sizeof bytes);
+        if (got <= 0) break;
+        seen.append(bytes, static_cast<std::size_t>(got));
+      }
+      return seen.find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(read_until(title_prompt));
+    if (*c.typed != 0) {
+      // The title, the instructions, then song 12 from the menu: its melody plays for a while.
+      for (const char* key : {"a", "a"}) {
+        ::usleep(100'000);
+        [[maybe_unused]] const ssize_t ignored = ::write(master, key, 1);
+      }
+      ASSERT_TRUE(read_until("INDEX MENU"));
+      [[maybe_unused]] const ssize_t ignored = ::write(master, "12\r", 3);
+      ::usleep(1'500'000);
+    }
+    ::close(master);
+    int status = 0;
+    pid_t ended = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      ::usleep(10'000);
+    }
+    if (ended == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      ADD_FAILURE() << "the program went on without its terminal";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
   }
-  std::string seen;
-  const auto give_up = std::chrono::steady_clock::now() + 10s;
-  while (seen.find(title_prompt) == std::string::npos &&
-         std::chrono::steady_clock::now() < give_up) {
-    char bytes[4096];
-    const ssize_t got = ::read(master, bytes, sizeof bytes);
-    if (got <= 0) break;
-    seen.append(bytes, static_cast<std::size_t>(got));
-  }
-  ASSERT_NE(seen.find(title_prompt), std::string::npos);
-  ::close(master);
-  int status = 0;
-  pid_t ended = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    ::usleep(10'000);
-  }
-  if (ended == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    FAIL() << "the program went on without its terminal";
-  }
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
 }
 
 }  // namespace
