@@ -65,6 +65,24 @@ void default_size(int& width, int& height) {
   }
 }
 
+// Whether an OpenGL renderer draws through a library on the processor (Mesa's llvmpipe,
+// softpipe or swrast, as in a virtual machine or a remote X session).
+bool on_software_graphics(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  constexpr unsigned int gl_renderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
+  if (name == nullptr) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (SDL_strstr(name, software) != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 WindowLayout layout_for(int window_width, int window_height) {
@@ -139,11 +157,25 @@ bool WindowPc::create(const WindowOptions& options, std::string& problem) {
   int width = options.width;
   int height = options.height;
   if (width <= 0 || height <= 0) default_size(width, height);
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, flags);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  for (int attempt = 0; attempt < 2 && renderer_ == nullptr; ++attempt) {
+    window_ = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, flags);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (attempt == 0 && renderer_ != nullptr && on_software_graphics(renderer_)) {
+      // A graphics library that draws with the processor costs far more per frame than SDL's
+      // own renderer does (a blinking cursor would keep a core busy): that one, then.
+      SDL_DestroyRenderer(renderer_);
+      SDL_DestroyWindow(window_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+      break;
+    }
+  }
+  if (window_ != nullptr) SDL_ShowWindow(window_);
   if (renderer_ != nullptr) {
     frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                        SDL_TEXTUREACCESS_STREAMING, picture_width, picture_height);
