@@ -135,6 +135,40 @@ TEST_P(TerminalInPty, PictureKeysBlinkResizeAndHandBack) {
   EXPECT_TRUE(handed_back(pty));
 }
 
+// The child waits 1.5 s on a still screen, then 1.5 s with one blinking cell, and reports the
+// wake-ups and frames of each wait through a pipe.
+TEST(TerminalInPtyWaits, WakeForBlinkOnlyWhileSomethingBlinks) {
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  PtyTerminal pty;
+  pty.start([&] {
+    ::close(report[0]);
+    TerminalPc pc(0, 1, ColourDepth::ansi16);
+    pc.cells().fill({'x', 0x07});
+    pc.wait_for_key(timer_clock_hz * 3 / 2);
+    const std::uint64_t still[2] = {pc.wake_ups(), pc.frames_sent()};
+    pc.cells()[cell_index(1, 1)] = {'x', 0x87};
+    pc.wait_for_key(timer_clock_hz * 3 / 2);
+    const std::uint64_t blinking[2] = {pc.wake_ups() - still[0], pc.frames_sent() - still[1]};
+    pc.restore();
+    const std::uint64_t counts[4] = {still[0], still[1], blinking[0], blinking[1]};
+    [[maybe_unused]] const ssize_t ignored = ::write(report[1], counts, sizeof counts);
+    std::_Exit(0);
+  });
+  ::close(report[1]);
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  std::uint64_t counts[4] = {};
+  ASSERT_EQ(::read(report[0], counts, sizeof counts), static_cast<ssize_t>(sizeof counts));
+  ::close(report[0]);
+  EXPECT_LE(counts[0], 2u) << "a still screen woke the wait";  // the deadline (and a signal)
+  EXPECT_EQ(counts[1], 1u);
+  // 1.5 s of blink is 6 or 7 phases: a wake-up and a frame for each.
+  EXPECT_GE(counts[2], 5u);
+  EXPECT_GE(counts[3], 5u);
+  EXPECT_LE(counts[3], 8u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, TerminalInPty,
                          ::testing::Values(ColourDepth::ansi16, ColourDepth::truecolour));
 

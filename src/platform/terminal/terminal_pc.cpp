@@ -258,6 +258,7 @@ void TerminalPc::wait(std::uint64_t timer_clocks, bool until_key) {
     if (has_blinking_cells(cells_)) wake_at = std::min(wake_at, next_blink_change(now));
     if (const auto pending = decoder_deadline(decoder_)) wake_at = std::min(wake_at, *pending);
     take_input(wake_at);
+    ++wake_ups_;
     present();
   }
 }

@@ -59,6 +59,8 @@ class TerminalPc final : public Display, public Keyboard, public Waiter {
   // For measurements: bytes sent to the terminal so far, and frames written.
   std::uint64_t bytes_sent() const { return bytes_sent_; }
   std::uint64_t frames_sent() const { return frames_sent_; }
+  // Times a wait has slept and woken (for a key, a signal's news, a blink phase or its end).
+  std::uint64_t wake_ups() const { return wake_ups_; }
   TerminalSize size() const { return size_; }
 
  private:
@@ -89,6 +91,7 @@ class TerminalPc final : public Display, public Keyboard, public Waiter {
 
   std::uint64_t bytes_sent_ = 0;
   std::uint64_t frames_sent_ = 0;
+  std::uint64_t wake_ups_ = 0;
 };
 
 }  // namespace velloran::platform::terminal
