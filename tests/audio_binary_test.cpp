@@ -37,7 +37,7 @@ TEST(VelloranOnDiskDriver, ASongChosenAtTheMenuPlaysSampleForSampleAsRenderedOff
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   unsetenv("SDL_DISKAUDIODELAY");
   PtyTerminal pty;
-  pty.start_program(VELLORAN_BINARY, "truecolor");
+  pty.start_program(VELLORAN_BINARY, "truecolor", /*with_sound=*/true);
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
   ASSERT_TRUE(pty.wait_for([&] { return pty.screen.alternate_screen(); }));
@@ -55,7 +55,7 @@ TEST(VelloranOnDiskDriver, ASongChosenAtTheMenuPlaysSampleForSampleAsRenderedOff
   std::vector<float> captured(bytes.size() / sizeof(float));
   std::memcpy(captured.data(), bytes.data(), captured.size() * sizeof(float));
   const std::size_t from = first_sound(captured);
-  if (from >= captured.size()) GTEST_SKIP() << "the program does not play through SDL";
+  ASSERT_LT(from, captured.size()) << "the program did not play through SDL";
 
   OfflineSpeaker offline;
   music::init_music_output(offline, offline);

@@ -56,9 +56,9 @@ class PtyTerminal {
     }
   }
 
-  // Runs the program at `path`, muted (the tests look at the terminal, and no sound device is
-  // touched); COLORTERM as given (unset for nullptr).
-  void start_program(const char* path, const char* colorterm) {
+  // Runs the program at `path`, muted unless `with_sound` (the tests look at the terminal, and
+  // no sound device is touched); COLORTERM as given (unset for nullptr).
+  void start_program(const char* path, const char* colorterm, bool with_sound = false) {
     start([&] {
       ::setenv("TERM", "xterm-256color", 1);
       if (colorterm) {
@@ -66,7 +66,11 @@ class PtyTerminal {
       } else {
         ::unsetenv("COLORTERM");
       }
-      ::execl(path, path, "--mute", static_cast<char*>(nullptr));
+      if (with_sound) {
+        ::execl(path, path, static_cast<char*>(nullptr));
+      } else {
+        ::execl(path, path, "--mute", static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     });
   }

@@ -16,6 +16,7 @@
 #include "platform/sim/simulated_pc.h"
 #include "platform/terminal/terminal_pc.h"
 #include "pty_terminal.h"
+#include "simulated_screen.h"
 #include "terminal_check.h"
 
 namespace velloran::testing {
@@ -283,29 +284,6 @@ TEST(VelloranInPty, NotATerminalIsOneLineOnStandardErrorAndAFailure) {
 
 namespace velloran::testing {
 namespace {
-
-// What the console's cell memory must hold after `keys`: the same program on the simulated PC,
-// run until it waits for a key that was not typed.
-struct SimulatedScreen {
-  CellMemory cells;
-  CursorPlace cursor;
-  bool cursor_shown;
-};
-
-SimulatedScreen simulated_screen_after(std::string_view keys) {
-  platform::sim::SimulatedPc pc;
-  console::start_console({pc, pc, pc, pc, pc});
-  music::init_music_output(pc, pc);
-  music::reset_music();
-  console::set_music_hooks(music::console_hooks());
-  pc.type(keys);
-  try {
-    app::run_screen_flow();
-  } catch (const platform::sim::KeysExhausted&) {
-  } catch (const platform::sim::ProgramEnded&) {
-  }
-  return {pc.screen(), pc.display_cursor(), pc.cursor_shown()};
-}
 
 TEST(VelloranInPty, WalksTheScreensAndEndsCleanly) {
   PtyTerminal pty;
