@@ -149,23 +149,32 @@ TEST_P(ExportTiming, EachNoteStartsAndEndsOnTheFrameItsTicksFallOn) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, ExportTiming, ::testing::Values(48000u, 44100u, 22050u));
 
-TEST(Export, ASongIsItsPhrasesPlayedWithoutAGapAndItsFileHasTheDefaultRate) {
+TEST(Export, ASongIsItsPhrasesPlayedWithoutAGapAtAnyRate) {
   // The phrases queued one after another sound exactly as the whole melody in one string.
-  for (int n : {5, 10}) {
-    const app::SongRecord& song = app::song_record(n);
+  const struct {
+    int number;
+    std::vector<std::string> rate;  // the option, if any
+    std::uint32_t rate_in_file;
+  } cases[] = {{5, {"--rate", "8000"}, 8000}, {10, {}, 48000}};
+  for (const auto& c : cases) {
+    const app::SongRecord& song = app::song_record(c.number);
     std::string whole;
     for (std::string_view phrase : song.melody) whole += phrase;
     ScratchFolder folder;
-    ASSERT_EQ(run_velloran({"export", std::to_string(n), folder / "song.wav"}).status, 0);
-    ASSERT_EQ(run_velloran({"export", "--string", whole, folder / "string.wav"}).status, 0);
+    std::vector<std::string> by_number{"export", std::to_string(c.number), folder / "song.wav"};
+    std::vector<std::string> by_string{"export", "--string", whole, folder / "string.wav"};
+    by_number.insert(by_number.end(), c.rate.begin(), c.rate.end());
+    by_string.insert(by_string.end(), c.rate.begin(), c.rate.end());
+    ASSERT_EQ(run_velloran(by_number).status, 0);
+    ASSERT_EQ(run_velloran(by_string).status, 0);
     const std::vector<std::uint8_t> song_file = file_bytes(folder / "song.wav");
     EXPECT_EQ(song_file, file_bytes(folder / "string.wav"));
-    EXPECT_EQ(u32_at(song_file, 24), 48000u);
+    EXPECT_EQ(u32_at(song_file, 24), c.rate_in_file);
     // As long as its ticks, and no more than a moment of dying away after them.
     music::MusicState state;
     const double seconds =
         static_cast<double>(cli::melody_ticks(song.melody, state)) * 2048 / 1193180;
-    const double file_seconds = (song_file.size() - 44) / 2 / 48000.0;
+    const double file_seconds = (song_file.size() - 44) / 2.0 / c.rate_in_file;
     EXPECT_GT(file_seconds, seconds);
     EXPECT_LT(file_seconds, seconds + 1);
   }

@@ -72,6 +72,28 @@ TEST(CliPlay, AMalformedStringIsRefusedBeforeAnythingPlays) {
   }
 }
 
+TEST(CliInteractive, MuteRunsTheSameScreens) {
+  // Both on the title screen, which waits for a key: the same picture, muted or not.
+  std::vector<std::string> pictures;
+  for (const std::vector<std::string>& words : {std::vector<std::string>{}, {"--mute"}}) {
+    PtyTerminal pty(25, 80);
+    start_on_terminal(pty, words);
+    EXPECT_TRUE(pty.wait_for([&] {
+      if (!pty.screen.alternate_screen()) return false;
+      for (int row = 1; row <= 25; ++row)
+        if (pty.row_text(row).find_first_not_of(' ') != std::string::npos) return true;
+      return false;
+    })) << pty.output();
+    pty.pump(std::chrono::milliseconds(300));
+    std::string picture;
+    for (int row = 1; row <= 25; ++row) picture += pty.row_text(row) + "\n";
+    pictures.push_back(picture);
+    pty.send_signal(SIGTERM);
+    EXPECT_TRUE(pty.wait_exit().has_value());
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 TEST(CliPlayOnTerminal, TheTitleThenOneLineOfElapsedAndTotalTime) {
   PtyTerminal pty(10, 60);
   start_on_terminal(pty, {"--mute", "play", "--string", "T120L2CC"});

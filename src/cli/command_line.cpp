@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -294,9 +295,18 @@ Outcome play_command(const std::vector<std::string>& words, const OpenSound& ope
 
 Outcome export_to_file(std::span<const std::string_view> phrases, const std::string& path,
                        std::uint32_t rate) {
-  const std::vector<float> samples = render_melody(phrases, rate);
-  const std::vector<std::uint8_t> bytes = platform::audio::wav_bytes(samples, rate);
-  const std::string problem = write_file_replacing(path, bytes);
+  ReplacingFile file;
+  std::string problem = begin_replacing(path, file);
+  if (problem.empty()) {
+    try {
+      const std::vector<float> samples = render_melody(phrases, rate);
+      problem = finish_replacing(file, platform::audio::wav_bytes(samples, rate));
+    } catch (const std::bad_alloc&) {
+      ::close(file.descriptor);
+      ::unlink(file.temporary.c_str());
+      problem = std::strerror(ENOMEM);
+    }
+  }
   if (!problem.empty()) return failure("cannot write '" + path + "': " + problem);
   return ended(exit_ok);
 }

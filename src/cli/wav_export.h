@@ -14,8 +14,18 @@ namespace velloran::cli {
 // settings, until the sound has died away. The phrases must be well formed.
 std::vector<float> render_melody(std::span<const std::string_view> phrases, std::uint32_t rate);
 
-// Writes `bytes` to a new file beside `path` and renames it over `path`. Returns "" or, on
-// failure (nothing left behind), what went wrong.
-std::string write_file_replacing(const std::string& path, std::span<const std::uint8_t> bytes);
+// A file being written beside its target, to be renamed over it once complete.
+struct ReplacingFile {
+  std::string path;       // the target
+  std::string temporary;  // hidden, in the same folder
+  int descriptor = -1;
+};
+
+// Makes the temporary file, so that a path that cannot be written shows before any work is done.
+// Returns "" or what went wrong.
+std::string begin_replacing(const std::string& path, ReplacingFile& file);
+// Writes `bytes` and renames the file over its target; on failure (returned as for
+// begin_replacing) the temporary file is removed and the target left as it was.
+std::string finish_replacing(ReplacingFile& file, std::span<const std::uint8_t> bytes);
 
 }  // namespace velloran::cli
