@@ -2,6 +2,7 @@
 // card's callback sample for sample as the offline renderer makes it, counted in frames.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +31,8 @@ std::size_t first_sound(const std::vector<float>& samples) {
 }
 
 TEST(VelloranOnDiskDriver, ASongChosenAtTheMenuPlaysSampleForSampleAsRenderedOffline) {
-  const std::string path = ::testing::TempDir() + "velloran_binary_disk_audio.raw";
+  const std::string path =
+      ::testing::TempDir() + "velloran_binary_disk_audio_" + std::to_string(::getpid()) + ".raw";
   std::remove(path.c_str());
   // The driver's own pace: one block per block's duration, as a sound card.
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -53,7 +55,9 @@ TEST(VelloranOnDiskDriver, ASongChosenAtTheMenuPlaysSampleForSampleAsRenderedOff
   const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
   std::remove(path.c_str());
   std::vector<float> captured(bytes.size() / sizeof(float));
-  std::memcpy(captured.data(), bytes.data(), captured.size() * sizeof(float));
+  if (!captured.empty()) {
+    std::memcpy(captured.data(), bytes.data(), captured.size() * sizeof(float));
+  }
   const std::size_t from = first_sound(captured);
   ASSERT_LT(from, captured.size()) << "the program did not play through SDL";
 

@@ -3,6 +3,7 @@
 // sound card opens or the sound is muted.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -57,7 +58,7 @@ std::vector<float> read_floats(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
   std::vector<float> samples(bytes.size() / sizeof(float));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   return samples;
 }
 
@@ -134,9 +135,8 @@ const std::vector<ScriptNote> melody = {{2259, 153, 21}, {2008, 153, 21}, {1807,
 
 class DiskDriver : public ::testing::TestWithParam<std::uint32_t> {
  protected:
-  std::string path = ::testing::TempDir() + "velloran_disk_audio_" +
-                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                     std::to_string(GetParam()) + ".raw";
+  std::string path = ::testing::TempDir() + "velloran_disk_audio_" + std::to_string(::getpid()) +
+                     "_" + std::to_string(GetParam()) + ".raw";
   void TearDown() override { std::remove(path.c_str()); }
 };
 

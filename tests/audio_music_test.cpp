@@ -2,6 +2,7 @@
 // (as an export would make them) and through SDL's disk driver (as the sound card plays them).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -119,7 +120,8 @@ TEST(MusicOnDiskDriver, TwoStringsInARowTheFirstEndingInAShortLegatoNoteSoundWit
   // within those ticks, woken by the callback. Paced like a sound card, at a quarter of real time
   // (a block of 5 ms every 20 ms) so that a busy machine does not lose the race.
   const std::vector<std::string> strings = {"T120O3L8CDMLT255L64E", "MNT120L8FGA"};
-  const std::string path = ::testing::TempDir() + "velloran_music_disk_audio.raw";
+  const std::string path =
+      ::testing::TempDir() + "velloran_music_disk_audio_" + std::to_string(::getpid()) + ".raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "20", 1);
@@ -148,7 +150,9 @@ TEST(MusicOnDiskDriver, TwoStringsInARowTheFirstEndingInAShortLegatoNoteSoundWit
   const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
   std::remove(path.c_str());
   std::vector<float> captured(bytes.size() / sizeof(float));
-  std::memcpy(captured.data(), bytes.data(), captured.size() * sizeof(float));
+  if (!captured.empty()) {
+    std::memcpy(captured.data(), bytes.data(), captured.size() * sizeof(float));
+  }
 
   OfflineSpeaker offline;
   play_strings(offline, offline, strings);

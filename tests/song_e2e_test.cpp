@@ -3,6 +3,7 @@
 // pitches and lengths, "r" plays it again and "x" goes back to the menu.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -33,7 +34,7 @@ std::vector<float> samples_in(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
   std::vector<float> samples(bytes.size() / sizeof(float));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   return samples;
 }
 
@@ -42,7 +43,8 @@ bool shows(const PtyTerminal& pty, const SimulatedScreen& expected) {
 }
 
 TEST(SongEndToEnd, ChosenSongIsShownHeardReplayedAndLeft) {
-  const std::string path = ::testing::TempDir() + "velloran_song_e2e.raw";
+  const std::string path =
+      ::testing::TempDir() + "velloran_song_e2e_" + std::to_string(::getpid()) + ".raw";
   std::remove(path.c_str());
   // The disk driver at five times the pace of a sound card: blocks of 512 frames (10.7 ms)
   // written every 2 ms.
