@@ -37,6 +37,7 @@ TEST(CliInfo, HelpAndVersionGoToStandardOutputWithStatus0) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.empty());
     EXPECT_TRUE(r.out.starts_with("Usage: velloran"));
+    for (const std::string& line : lines_of(r.out)) EXPECT_LE(line.size(), 79u) << line;
     for (const char* command : {"list", "show N", "play N", "export N FILE.wav", "--all DIR",
                                 "--string MUSIC", "--rate HZ", "--mute", "--window"})
       EXPECT_NE(r.out.find(command), std::string::npos) << command;

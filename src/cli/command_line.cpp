@@ -38,8 +38,9 @@ constexpr std::string_view usage_text =
 
 constexpr std::string_view help_text =
     "Usage: velloran [OPTION]... [COMMAND [ARGUMENT]...]\n"
-    "Scripture songs in the colour text screens of the IBM PC, with their melodies on the\n"
-    "PC speaker. Without a command, the interactive program runs in the terminal.\n"
+    "Scripture songs in the colour text screens of the IBM PC, their melodies\n"
+    "played as the PC speaker plays them. Without a command, the interactive\n"
+    "program runs in the terminal.\n"
     "\n"
     "Options:\n"
     "  --mute        play no sound; the program keeps the same time\n"
@@ -48,23 +49,22 @@ constexpr std::string_view help_text =
     "  --version     show the version and exit\n"
     "\n"
     "Commands:\n"
-    "  list                       the songs: number, title, reference and length\n"
-    "  show N [--json]            the words and the tune of song N, as text or as JSON\n"
-    "  play N [N...]              play songs on the sound card, one after another\n"
-    "  play --string MUSIC        play a music string, e.g. \"T120O2CDE\"\n"
-    "  export N FILE.wav          write song N as a WAV file (16-bit mono PCM)\n"
-    "  export --all DIR           write every song into DIR, as 05-freedom.wav and so on\n"
+    "  list                    the songs: number, title, reference and length\n"
+    "  show N [--json]         the words and the tune of song N (text or JSON)\n"
+    "  play N [N...]           play songs on the sound card, one after another\n"
+    "  play --string MUSIC     play a music string, e.g. \"T120O2CDE\"\n"
+    "  export N FILE.wav       write song N as a WAV file (16-bit mono PCM)\n"
+    "  export --all DIR        write every song into DIR (05-freedom.wav, ...)\n"
     "  export --string MUSIC FILE.wav\n"
-    "                             write a music string as a WAV file\n"
-    "    --rate HZ                samples per second of the files (8000 to 192000,\n"
-    "                             48000 unless given)\n"
+    "                          write a music string as a WAV file\n"
+    "    --rate HZ             samples per second, 8000 to 192000 (48000)\n"
     "\n"
-    "Songs are numbered 1 to 27. The music settings (tempo, octave, length, articulation)\n"
-    "carry over from one melody to the next within one play command, as in the program.\n"
-    "Press Ctrl-C to stop playing.\n"
+    "Songs are numbered 1 to 27. The music settings (tempo, octave, length,\n"
+    "articulation) carry over from one melody to the next within one play\n"
+    "command, as in the program. Press Ctrl-C to stop playing.\n"
     "\n"
-    "Exit status: 0 on success, 1 if a file cannot be written, 2 if the command line is\n"
-    "wrong or a music string is malformed.\n";
+    "Exit status: 0 on success, 1 if a file cannot be written, 2 if the command\n"
+    "line is wrong or a music string is malformed.\n";
 
 Outcome ended(int status) {
   return {.interactive = false, .exit_status = status};
