@@ -288,8 +288,9 @@ namespace {
 TEST(VelloranInPty, WalksTheScreensAndEndsCleanly) {
   PtyTerminal pty;
   pty.start_program(VELLORAN_BINARY, "truecolor");
-  // Title, instructions, menu, "29", instructions, menu, "X", farewell, any key.
-  const std::vector<std::string> steps = {"", " ", " ", "29\r", " ", "X\r"};
+  // Title, instructions, menu, "29", instructions, menu, "28", the scripture index, "x", menu,
+  // "X", farewell, any key.
+  const std::vector<std::string> steps = {"", " ", " ", "29\r", " ", "28\r", "x\r", "X\r"};
   std::string typed;
   for (const std::string& step : steps) {
     for (const char key : step) pty.type_keys({std::string_view(&key, 1)});
