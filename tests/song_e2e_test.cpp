@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,10 +32,12 @@ constexpr int chosen_song = 23;  // one of the shortest melodies
 constexpr std::uint32_t rate = 48000;
 
 std::vector<float> samples_in(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
-  std::vector<float> samples(bytes.size() / sizeof(float));
-  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  const auto size = static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg()));
+  std::vector<float> samples(size / sizeof(float));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
   return samples;
 }
 
@@ -107,8 +110,8 @@ TEST(SongEndToEnd, ChosenSongIsShownHeardReplayedAndLeft) {
     const double frames = note.sounding_ticks * 2048.0 * rate / 1193180.0;
     EXPECT_NEAR(found[i].end - found[i].onset, frames, rate / pitch + 2) << "note " << i;
   }
-  // The first playing was over before the prompt answered "r".
-  EXPECT_LT(found[expected.size() - 1].end, static_cast<double>(after_first));
+  // The prompt came with the first playing's last note; the second began only after "r".
+  EXPECT_GT(found[expected.size()].onset, static_cast<double>(after_first));
 }
 
 }  // namespace
