@@ -81,18 +81,25 @@ void let_frames_pass(LiveSpeaker& speaker, std::uint64_t frames) {
   }
 }
 
-// The melody as the offline renderer makes it, from its first sound on.
-std::vector<float> offline_melody(const std::vector<std::vector<ScriptNote>>& phrases,
-                                  std::uint32_t margin) {
-  OfflineSpeaker speaker;
+// Hands the phrases over the way play_music does: each once the one before has at most `margin`
+// ticks left; returns when the player is idle.
+void play_phrases(platform::TickSource& ticks, platform::ToneGenerator& tone,
+                  const std::vector<std::vector<ScriptNote>>& phrases, std::uint32_t margin) {
   ScriptPlayer player;
-  player.ticks = &speaker;
-  player.tone = &speaker;
+  player.ticks = &ticks;
+  player.tone = &tone;
   for (const auto& phrase : phrases) {
     player.play(phrase);
     player.wait_near_end(margin);
   }
   player.wait_idle();
+}
+
+// The melody as the offline renderer makes it, from its first sound on.
+std::vector<float> offline_melody(const std::vector<std::vector<ScriptNote>>& phrases,
+                                  std::uint32_t margin) {
+  OfflineSpeaker speaker;
+  play_phrases(speaker, speaker, phrases, margin);
   speaker.render_until_quiet();
   std::vector<float> samples = speaker.take_samples();
   samples.erase(samples.begin(),
@@ -104,14 +111,7 @@ std::vector<float> offline_melody(const std::vector<std::vector<ScriptNote>>& ph
 // the one before has at most `margin` ticks left.
 void play_live(LiveSpeaker& speaker, const std::vector<std::vector<ScriptNote>>& phrases,
                std::uint32_t margin) {
-  ScriptPlayer player;
-  player.ticks = &speaker;
-  player.tone = &speaker;
-  for (const auto& phrase : phrases) {
-    player.play(phrase);
-    player.wait_near_end(margin);
-  }
-  player.wait_idle();
+  play_phrases(speaker, speaker, phrases, margin);
   let_frames_pass(speaker, speaker.rate() / 3);
 }
 
