@@ -2,15 +2,19 @@
 // farewell.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "app/screen_flow.h"
+#include "console/characters.h"
 #include "console/text_screen.h"
 
 namespace velloran::app {
 
 namespace {
 
+namespace block = console::block;
+namespace box = console::box;
 using console::char_from_code;
 using console::move_cursor;
 using console::print_newline;
@@ -20,35 +24,23 @@ using console::set_colour;
 using console::Text;
 
 // The lettering is written with one stand-in per line-drawing character so that it can be read
-// (and changed) here as it will look:
-//   | 179 vertical    - 196 horizontal   q 191 corner top-right   p 218 corner top-left
-//   L 192 corner bottom-left   J 217 corner bottom-right   > 195 branch right
-//   < 180 branch left   ^ 193 branch up   * 254 dot
-constexpr char box_code(char stand_in) {
-  switch (stand_in) {
-    case '|':
-      return static_cast<char>(179);
-    case '-':
-      return static_cast<char>(196);
-    case 'q':
-      return static_cast<char>(191);
-    case 'p':
-      return static_cast<char>(218);
-    case 'L':
-      return static_cast<char>(192);
-    case 'J':
-      return static_cast<char>(217);
-    case '>':
-      return static_cast<char>(195);
-    case '<':
-      return static_cast<char>(180);
-    case '^':
-      return static_cast<char>(193);
-    case '*':
-      return static_cast<char>(254);
-    default:
-      return stand_in;
+// (and changed) here as it will look.
+struct StandIn {
+  char shown;
+  std::uint8_t code;
+};
+constexpr StandIn stand_ins[] = {
+    {'|', box::vertical},       {'-', box::horizontal},  {'p', box::top_left},
+    {'q', box::top_right},      {'L', box::bottom_left}, {'J', box::bottom_right},
+    {'>', box::tee_right},      {'<', box::tee_left},    {'^', box::tee_up},
+    {'*', block::small_square},
+};
+
+constexpr char box_code(char shown) {
+  for (const StandIn& stand_in : stand_ins) {
+    if (stand_in.shown == shown) return static_cast<char>(stand_in.code);
   }
+  return shown;
 }
 
 constexpr int banner_width = 43;  // columns 21 to 63 of the title panel
@@ -85,7 +77,7 @@ Text banner_text(const BannerRow& row) {
 void instruction_row(int row, int spaces, std::string_view text) {
   move_cursor(row, 8);
   set_colour(15, 4);
-  print_text(char_from_code(179));
+  print_text(char_from_code(box::vertical));
   set_colour(15, 7);
   print_text(repeat_char(spaces, ' '));
   if (spaces < 64) {
@@ -94,7 +86,7 @@ void instruction_row(int row, int spaces, std::string_view text) {
     print_text(repeat_char(64 - spaces - static_cast<int>(text.size()), ' '));
   }
   set_colour(15, 4);
-  print_text(char_from_code(179));
+  print_text(char_from_code(box::vertical));
 }
 
 void blank_instruction_row(int row) {
@@ -127,9 +119,9 @@ void draw_title_screen() {
 void draw_instructions_screen() {
   move_cursor(2, 8);
   set_colour(15, 4);
-  print_text(char_from_code(218));
-  print_text(repeat_char(64, 196));
-  print_text(char_from_code(191));
+  print_text(char_from_code(box::top_left));
+  print_text(repeat_char(64, box::horizontal));
+  print_text(char_from_code(box::top_right));
 
   blank_instruction_row(3);
   instruction_row(4, 20, "Using Velloran!");
@@ -150,23 +142,23 @@ void draw_instructions_screen() {
 
   move_cursor(19, 8);
   set_colour(15, 4);
-  print_text(char_from_code(192));
-  print_text(repeat_char(16, 196));
-  print_text(char_from_code(194));
-  print_text(repeat_char(30, 196));
-  print_text(char_from_code(194));
-  print_text(repeat_char(16, 196));
-  print_text(char_from_code(217));
+  print_text(char_from_code(box::bottom_left));
+  print_text(repeat_char(16, box::horizontal));
+  print_text(char_from_code(box::tee_down));
+  print_text(repeat_char(30, box::horizontal));
+  print_text(char_from_code(box::tee_down));
+  print_text(repeat_char(16, box::horizontal));
+  print_text(char_from_code(box::bottom_right));
 
   move_cursor(20, 25);
-  print_text(char_from_code(179));
+  print_text(char_from_code(box::vertical));
   print_text(" Press any key for Index Menu ");
-  print_text(char_from_code(179));
+  print_text(char_from_code(box::vertical));
 
   move_cursor(21, 25);
-  print_text(char_from_code(192));
-  print_text(repeat_char(30, 196));
-  print_text(char_from_code(217));
+  print_text(char_from_code(box::bottom_left));
+  print_text(repeat_char(30, box::horizontal));
+  print_text(char_from_code(box::bottom_right));
 }
 
 void draw_farewell_screen() {

@@ -6,12 +6,14 @@
 
 #include "app/catalogue/song_catalogue.h"
 #include "app/screen_flow.h"
+#include "console/characters.h"
 #include "console/text_screen.h"
 
 namespace velloran::app {
 
 namespace {
 
+namespace box = console::box;
 using console::char_from_code;
 using console::move_cursor;
 using console::print_text;
@@ -39,13 +41,13 @@ void left_margin_and_edge() {
   set_colour(7, 0);
   print_text(repeat_char(3, ' '));
   set_colour(15, 4);
-  print_text(char_from_code(186));
+  print_text(char_from_code(box::double_vertical));
 }
 
 // Column 78 and the black margin after it.
 void right_edge_and_margin() {
   set_colour(15, 4);
-  print_text(char_from_code(186));
+  print_text(char_from_code(box::double_vertical));
   set_colour(7, 0);
   print_text(repeat_char(2, ' '));
 }
@@ -68,9 +70,9 @@ void draw_index_menu() {
   move_cursor(2, 1);
   print_text(repeat_char(3, ' '));
   set_colour(15, 4);
-  print_text(char_from_code(201));
-  print_text(repeat_char(73, 205));
-  print_text(char_from_code(187));
+  print_text(char_from_code(box::double_top_left));
+  print_text(repeat_char(73, box::double_horizontal));
+  print_text(char_from_code(box::double_top_right));
   set_colour(7, 0);
   print_text(repeat_char(2, ' '));
 
@@ -119,22 +121,22 @@ void draw_index_menu() {
   set_colour(7, 0);
   print_text(repeat_char(3, ' '));
   set_colour(15, 4);
-  print_text(char_from_code(200));
-  print_text(repeat_char(10, 205));
-  print_text(char_from_code(187));
+  print_text(char_from_code(box::double_bottom_left));
+  print_text(repeat_char(10, box::double_horizontal));
+  print_text(char_from_code(box::double_top_right));
   print_text(" Number and <Enter> to play, X and <Enter> to exit ");
-  print_text(char_from_code(201));
-  print_text(repeat_char(10, 205));
-  print_text(char_from_code(188));
+  print_text(char_from_code(box::double_top_left));
+  print_text(repeat_char(10, box::double_horizontal));
+  print_text(char_from_code(box::double_bottom_right));
   set_colour(7, 0);
   print_text(repeat_char(2, ' '));
 
   move_cursor(23, 1);
   print_text(repeat_char(14, ' '));
   set_colour(15, 4);
-  print_text(char_from_code(200));
-  print_text(repeat_char(51, 205));
-  print_text(char_from_code(188));
+  print_text(char_from_code(box::double_bottom_left));
+  print_text(repeat_char(51, box::double_horizontal));
+  print_text(char_from_code(box::double_bottom_right));
   set_colour(7, 0);
   print_text(repeat_char(13, ' '));
 

@@ -1,19 +1,14 @@
 #include "app/song_drawing.h"
 
+#include "console/characters.h"
 #include "console/text_screen.h"
 
 namespace velloran::app {
 
 namespace {
 
+namespace box = console::box;
 using console::Text;
-
-constexpr char double_top_left = static_cast<char>(201);
-constexpr char double_top_right = static_cast<char>(187);
-constexpr char double_bottom_left = static_cast<char>(200);
-constexpr char double_bottom_right = static_cast<char>(188);
-constexpr char double_horizontal = static_cast<char>(205);
-constexpr char double_vertical = static_cast<char>(186);
 
 void set_colour_of(TextAttribute colour) {
   console::set_colour(foreground_of(colour), background_of(colour));
@@ -53,22 +48,24 @@ void draw_framed(const SongRecord& song) {
   int row = song.box_top;
 
   set_colour_of(song.box_colour);
-  line.assign(1, double_top_left).append(width, double_horizontal).push_back(double_top_right);
+  line.assign(1, box::double_top_left)
+      .append(width, box::double_horizontal)
+      .push_back(box::double_top_right);
   console::move_cursor(row++, song.box_left);
   console::print_text(line);
 
   int next_lyric = 0;
   for (const BoxRow& box_row : song.rows) {
-    line.assign(1, double_vertical);
+    line.assign(1, box::double_vertical);
     append_interior(line, song, box_row, next_lyric);
-    line.push_back(double_vertical);
+    line.push_back(box::double_vertical);
     console::move_cursor(row++, song.box_left);
     console::print_text(line);
   }
 
-  line.assign(1, double_bottom_left)
-      .append(width, double_horizontal)
-      .push_back(double_bottom_right);
+  line.assign(1, box::double_bottom_left)
+      .append(width, box::double_horizontal)
+      .push_back(box::double_bottom_right);
   console::move_cursor(row, song.box_left);
   console::print_text(line);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "console/characters.h"
 #include "console/console_state.h"
 #include "platform/keyboard.h"
 
@@ -24,25 +25,32 @@ platform::KeyCode next_key() {
   return p.keyboard.take_key();
 }
 
+// One character of a printed text: the echo of a key, or a control code.
+void print_character(std::uint8_t code) {
+  const char character = static_cast<char>(code);
+  print_text_unfitted(TextView(&character, 1));
+}
+
+// Back over the echo, blank it, and back again to where the next key will echo.
 void erase_last(InputLine& line) {
   --line.length;
-  print_text_unfitted("\x1d");
-  print_text_unfitted(" ");
-  print_text_unfitted("\x1d");
+  print_character(control::cursor_left);
+  print_character(' ');
+  print_character(control::cursor_left);
 }
 
 void edit_line(InputLine& line) {
   while (true) {
     const platform::KeyCode key = next_key();
-    if (key.character == 13) return;
-    if (key.character == 8 || (key.character == 0 && key.scan == platform::scan::left)) {
+    if (key.character == control::carriage_return) return;
+    if (key.character == control::backspace ||
+        (key.character == 0 && key.scan == platform::scan::left)) {
       if (line.length > 0) erase_last(line);
-    } else if (key.character == 27) {
+    } else if (key.character == control::escape) {
       while (line.length > 0) erase_last(line);
     } else if (line.length < max_line_length) {
       line.characters[line.length++] = key.character;
-      const char echo = static_cast<char>(key.character);
-      print_text_unfitted(TextView(&echo, 1));
+      print_character(key.character);
     }
   }
 }

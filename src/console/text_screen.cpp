@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "console/characters.h"
 #include "console/console_state.h"
 
 namespace velloran::console {
@@ -89,27 +90,27 @@ void beep() {
 void act_on(const Output& out, std::uint8_t code, bool more_follow) {
   TextScreen& s = out.screen;
   switch (code) {
-    case 7:
+    case control::bell:
       beep();
       break;
-    case 9: {
+    case control::tab: {
       // As that many spaces would be: the last one may wrap or leave the scroll owed.
       const int spaces = tab_width - (s.cursor_column - 1) % tab_width;
       for (int i = 1; i <= spaces; ++i) write_glyph(out, ' ', more_follow || i < spaces);
       break;
     }
-    case 10:
-    case 13:
+    case control::line_feed:
+    case control::carriage_return:
       new_line(s);
       break;
-    case 11:
+    case control::cursor_home:
       s.cursor_row = 1;
       s.cursor_column = 1;
       break;
-    case 12:
+    case control::form_feed:
       clear_screen();
       break;
-    case 28:
+    case control::cursor_right:
       if (s.cursor_column < screen_columns) {
         ++s.cursor_column;
       } else if (s.cursor_row < scroll_window_last_row) {
@@ -117,7 +118,7 @@ void act_on(const Output& out, std::uint8_t code, bool more_follow) {
         s.cursor_column = 1;
       }
       break;
-    case 29:
+    case control::cursor_left:
       if (s.cursor_column > 1) {
         --s.cursor_column;
       } else if (s.cursor_row > 1) {
@@ -125,10 +126,10 @@ void act_on(const Output& out, std::uint8_t code, bool more_follow) {
         s.cursor_column = screen_columns;
       }
       break;
-    case 30:
+    case control::cursor_up:
       if (s.cursor_row > 1) --s.cursor_row;
       break;
-    case 31:
+    case control::cursor_down:
       if (s.cursor_row < scroll_window_last_row) ++s.cursor_row;
       break;
     default:

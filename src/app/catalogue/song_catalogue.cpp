@@ -7,19 +7,14 @@
 #include <stdexcept>
 
 #include "app/catalogue/song_content.h"
+#include "console/characters.h"
 
 namespace velloran::app {
 namespace {
 
 using Kind = StrokePiece::Kind;
 
-// Code page 437 box-drawing characters.
-constexpr int top_left = 201;
-constexpr int horizontal = 205;
-constexpr int top_right = 187;
-constexpr int vertical = 186;
-constexpr int bottom_left = 200;
-constexpr int bottom_right = 188;
+namespace box = console::box;
 
 // ---- Interior rows of the framed songs, top to bottom ----------------------------------------
 
@@ -58,13 +53,13 @@ constexpr BoxRow rows_26[] = {B, T(13), B, L, L, L, L, L, B};
 
 constexpr StrokePiece title_text[] = {{Kind::title}};
 constexpr StrokePiece reference_text[] = {{Kind::reference}};
-constexpr StrokePiece vertical_border[] = {{Kind::character, 0, vertical}};
-constexpr StrokePiece song_05_top[] = {{Kind::character, 0, top_left},
-                                       {Kind::repeated, 52, horizontal},
-                                       {Kind::character, 0, top_right}};
-constexpr StrokePiece song_05_bottom[] = {{Kind::character, 0, bottom_left},
-                                          {Kind::repeated, 52, horizontal},
-                                          {Kind::character, 0, bottom_right}};
+constexpr StrokePiece vertical_border[] = {{Kind::character, 0, box::double_vertical}};
+constexpr StrokePiece song_05_top[] = {{Kind::character, 0, box::double_top_left},
+                                       {Kind::repeated, 52, box::double_horizontal},
+                                       {Kind::character, 0, box::double_top_right}};
+constexpr StrokePiece song_05_bottom[] = {{Kind::character, 0, box::double_bottom_left},
+                                          {Kind::repeated, 52, box::double_horizontal},
+                                          {Kind::character, 0, box::double_bottom_right}};
 constexpr StrokePiece spaces_4[] = {{Kind::spaces, 4}};
 constexpr StrokePiece spaces_6[] = {{Kind::spaces, 6}};
 constexpr StrokePiece spaces_12[] = {{Kind::spaces, 12}};
