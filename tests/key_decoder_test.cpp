@@ -160,5 +160,60 @@ TEST(KeyDecoder, TypedAheadKeysAreKeptInOrder) {
   for (int i = 0; i < 600; ++i) ASSERT_EQ(queue.pop().character, 'a' + i % 26);
 }
 
+// A queue with `free` places left, filled with 'x' keys.
+KeyQueue queue_with_room(std::size_t free) {
+  KeyQueue queue;
+  while (queue.room() > free) queue.push({'x', 0x2D});
+  return queue;
+}
+
+std::vector<KeyCode> last_keys(KeyQueue& queue, std::size_t n) {
+  while (queue.count > n) queue.pop();
+  std::vector<KeyCode> keys;
+  while (!queue.empty()) keys.push_back(queue.pop());
+  return keys;
+}
+
+// A full queue takes no byte, and a byte that completes two keys (an Esc that was a key of its
+// own, and a Ctrl key after it) waits until both fit: no key is ever dropped.
+TEST(KeyDecoderFullQueue, ABytesKeysAreTakenOnlyWhenTheyAllFit) {
+  struct Case {
+    const char* name;
+    std::size_t room;
+    std::size_t taken;  // of "\x01z"
+  };
+  for (const Case c : {Case{"no room", 0, 0}, Case{"room for one", 1, 0},
+                       Case{"room for two", 2, 1}, Case{"room for three", 3, 2}}) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    KeyQueue queue = queue_with_room(1024);
+    ASSERT_EQ(decode_bytes(decoder, "\x1b", 0, queue), 1u);
+    queue = queue_with_room(c.room);
+    const std::size_t before = queue.count;
+    EXPECT_EQ(decode_bytes(decoder, "\x01z", ms, queue), c.taken);
+    EXPECT_EQ(queue.count - before, c.taken == 0 ? 0u : c.taken + 1);
+    EXPECT_EQ(decoder.length, c.taken == 0 ? 1u : 0u) << "the Esc stays pending";
+    // Once keys are taken, the rest goes in, every key in order.
+    std::vector<KeyCode> keys = last_keys(queue, queue.count - before);
+    const std::string rest = std::string("\x01z").substr(c.taken);
+    EXPECT_EQ(decode_bytes(decoder, rest, 2 * ms, queue), rest.size());
+    for (const KeyCode& key : last_keys(queue, queue.count)) keys.push_back(key);
+    EXPECT_EQ(describe(keys), describe({{27, 0x01}, {1, 0x1E}, {'z', 0x2C}}));
+  }
+}
+
+TEST(KeyDecoderFullQueue, ALoneEscWaitsForRoomInsteadOfBeingDropped) {
+  KeyDecoder decoder;
+  KeyQueue queue;
+  decode_bytes(decoder, "\x1b", 0, queue);
+  queue = queue_with_room(0);
+  decode_pause(decoder, lone_escape_ns, queue);
+  EXPECT_EQ(decoder.length, 1u);
+  queue.pop();
+  decode_pause(decoder, lone_escape_ns + ms, queue);
+  EXPECT_EQ(decoder.length, 0u);
+  EXPECT_EQ(describe(last_keys(queue, 1)), describe({{27, 0x01}}));
+}
+
 }  // namespace
 }  // namespace velloran::testing

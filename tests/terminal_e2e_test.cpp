@@ -170,6 +170,46 @@ TEST(TerminalInPtyWaits, WakeForBlinkOnlyWhileSomethingBlinks) {
   EXPECT_LE(counts[3], 8u);
 }
 
+// Typed ahead far beyond the key queue while the program sleeps, with an Esc and a Ctrl key (two
+// keys from one byte) where the queue fills: the rest waits in the terminal, and every key comes
+// through, in order.
+TEST(TerminalInPtyWaits, KeysBeyondAFullQueueWaitInTheTerminalAndNoneIsLost) {
+  std::string typed;
+  for (int i = 0; i < 1023; ++i) typed += static_cast<char>('a' + i % 26);
+  typed += "\x1b\x01";
+  for (int i = 0; i < 500; ++i) typed += static_cast<char>('0' + i % 10);
+  typed += 'q';
+  int report[2];
+  ASSERT_EQ(::pipe(report), 0);
+  PtyTerminal pty;
+  pty.start([&] {
+    ::close(report[0]);
+    TerminalPc pc(0, 1, ColourDepth::ansi16);
+    pc.sleep(timer_clock_hz * 3 / 2);  // the queue fills meanwhile
+    std::string keys;
+    while (keys.empty() || keys.back() != 'q') {
+      pc.wait_for_key(timer_clock_hz);
+      while (pc.key_waiting()) keys += static_cast<char>(pc.take_key().character);
+    }
+    pc.restore();
+    [[maybe_unused]] const ssize_t ignored = ::write(report[1], keys.data(), keys.size());
+    std::_Exit(0);
+  });
+  ::close(report[1]);
+  ASSERT_TRUE(pty.wait_for([&] { return pty.screen.alternate_screen(); }));
+  pty.type(typed);
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  std::string keys;
+  char bytes[4096];
+  for (ssize_t got; (got = ::read(report[0], bytes, sizeof bytes)) > 0;) {
+    keys.append(bytes, static_cast<std::size_t>(got));
+  }
+  ::close(report[0]);
+  EXPECT_EQ(keys.size(), typed.size());
+  EXPECT_EQ(keys, typed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, TerminalInPty,
                          ::testing::Values(ColourDepth::ansi16, ColourDepth::truecolour));
 

@@ -1,7 +1,8 @@
 // Any byte stream into the key decoder, cut into reads at any points and with any pauses between
-// them. Checks: nothing crashes; no byte makes more than one key; a key is never empty; the keys
-// do not depend on where a stream without pauses is cut; a long enough pause leaves nothing
-// pending.
+// them, the queue filling up when the program is slow to take keys. Checks: nothing crashes; no
+// byte makes more than one key; a key is never empty; no key is lost to a full queue (the keys do
+// not depend on where a stream without pauses is cut, nor on how full the queue was); a long
+// enough pause leaves nothing pending.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -38,8 +39,8 @@ std::vector<KeyCode> decode_at_once(const std::string& stream) {
   KeyDecoder decoder;
   KeyQueue queue;
   std::vector<KeyCode> keys;
-  for (std::size_t at = 0; at < stream.size(); at += KeyQueue::capacity) {
-    decode_bytes(decoder, std::string_view(stream).substr(at, KeyQueue::capacity), 0, queue);
+  for (std::size_t at = 0; at < stream.size();) {
+    at += decode_bytes(decoder, std::string_view(stream).substr(at, KeyQueue::capacity), 0, queue);
     for (const KeyCode& key : drain(queue)) keys.push_back(key);
   }
   decode_pause(decoder, lone_escape_ns, queue);
@@ -86,13 +87,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t n = std::min(left, queue.room());
       const std::size_t before = queue.count;
       const std::size_t pending = decoder.length;
-      decode_bytes(decoder, std::string_view(stream).substr(at, n), now, queue);
+      const std::size_t taken =
+          decode_bytes(decoder, std::string_view(stream).substr(at, n), now, queue);
+      // A byte is left only when its keys would not fit.
+      require(taken == n || queue.room() < 2);
       decode_pause(decoder, now, queue);
       // Every byte makes at most one key, and a pending one makes it only once.
-      require(queue.count - before + decoder.length <= n + pending);
-      if (const auto deadline = decoder_deadline(decoder)) require(*deadline > now);
-      at += n;
-      left -= n;
+      require(queue.count - before + decoder.length <= taken + pending);
+      if (const auto deadline = decoder_deadline(decoder); deadline && queue.room() > 0) {
+        require(*deadline > now);
+      }
+      at += taken;
+      left -= taken;
       if (left == 0) break;
       take(queue.count);  // the queue was full: the program must take keys before more are read
     }

@@ -9,6 +9,14 @@ namespace {
 
 constexpr std::uint8_t esc = 0x1B;
 
+// The keys one input byte completes: at most two (an Esc that turned out to be a key of its own,
+// and the key the byte starts).
+struct ByteKeys {
+  std::array<KeyCode, 2> keys{};
+  std::size_t count = 0;
+  void push(KeyCode key) { keys[count++] = key; }
+};
+
 using Named = host::NamedKey;
 
 // The xterm modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4 (+ Meta 8, taken as Alt).
@@ -172,7 +180,7 @@ std::size_t utf8_length(std::uint8_t lead) {
   return 0;
 }
 
-void emit(KeyQueue& keys, std::optional<KeyCode> key) {
+void emit(ByteKeys& keys, std::optional<KeyCode> key) {
   if (key) keys.push(*key);
 }
 
@@ -189,7 +197,7 @@ void append(KeyDecoder& d, std::uint8_t byte) {
   }
 }
 
-void start(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
+void start(KeyDecoder& d, std::uint8_t byte, ByteKeys& keys) {
   if (byte == esc || utf8_length(byte) != 0) {
     append(d, byte);
   } else if (byte < 0x80) {
@@ -198,7 +206,7 @@ void start(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
   // Any other byte cannot start a character: dropped.
 }
 
-void finish_utf8(KeyDecoder& d, KeyQueue& keys) {
+void finish_utf8(KeyDecoder& d, ByteKeys& keys) {
   const std::size_t n = d.length;
   char32_t c = d.pending[0] & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
   for (std::size_t i = 1; i < n; ++i) c = (c << 6) | (d.pending[i] & 0x3F);
@@ -208,7 +216,7 @@ void finish_utf8(KeyDecoder& d, KeyQueue& keys) {
   if (const auto code = host::cp437_of_unicode(c)) keys.push(KeyCode{*code, 0});
 }
 
-void finish_sequence(KeyDecoder& d, KeyQueue& keys) {
+void finish_sequence(KeyDecoder& d, ByteKeys& keys) {
   if (!d.overlong) {
     const std::uint8_t introducer = d.pending[1];
     const std::uint8_t final_byte = d.pending[d.length - 1];
@@ -222,7 +230,7 @@ void finish_sequence(KeyDecoder& d, KeyQueue& keys) {
   clear(d);
 }
 
-void continue_escape(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
+void continue_escape(KeyDecoder& d, std::uint8_t byte, ByteKeys& keys) {
   if (d.length == 1) {
     if (byte == '[' || byte == 'O') {
       append(d, byte);
@@ -260,35 +268,54 @@ void continue_escape(KeyDecoder& d, std::uint8_t byte, KeyQueue& keys) {
   }
 }
 
+void decode_byte(KeyDecoder& decoder, std::uint8_t byte, ByteKeys& keys) {
+  if (decoder.length == 0) {
+    start(decoder, byte, keys);
+  } else if (decoder.pending[0] == esc) {
+    continue_escape(decoder, byte, keys);
+  } else if ((byte & 0xC0) == 0x80) {
+    append(decoder, byte);
+    if (decoder.length == utf8_length(decoder.pending[0])) finish_utf8(decoder, keys);
+  } else {
+    clear(decoder);  // a character cut short
+    start(decoder, byte, keys);
+  }
+}
+
 }  // namespace
 
-void decode_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_ns,
-                  KeyQueue& keys) {
-  for (const char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (decoder.length == 0) {
-      start(decoder, byte, keys);
-    } else if (decoder.pending[0] == esc) {
-      continue_escape(decoder, byte, keys);
-    } else if ((byte & 0xC0) == 0x80) {
-      append(decoder, byte);
-      if (decoder.length == utf8_length(decoder.pending[0])) finish_utf8(decoder, keys);
+std::size_t decode_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_ns,
+                         KeyQueue& keys) {
+  std::size_t taken = 0;
+  for (; taken < bytes.size(); ++taken) {
+    const auto byte = static_cast<std::uint8_t>(bytes[taken]);
+    ByteKeys made;
+    if (keys.room() >= made.keys.size()) {
+      decode_byte(decoder, byte, made);
     } else {
-      clear(decoder);  // a character cut short
-      start(decoder, byte, keys);
+      // Near the end of the room: the byte is taken only if all its keys fit.
+      KeyDecoder after = decoder;
+      decode_byte(after, byte, made);
+      if (made.count > keys.room()) break;
+      decoder = after;
     }
+    for (std::size_t k = 0; k < made.count; ++k) keys.push(made.keys[k]);
   }
-  if (!bytes.empty()) decoder.last_byte_ns = now_ns;
+  if (taken > 0) decoder.last_byte_ns = now_ns;
+  return taken;
 }
 
 void decode_pause(KeyDecoder& decoder, std::int64_t now_ns, KeyQueue& keys) {
   if (decoder.length == 0 || now_ns - decoder.last_byte_ns < lone_escape_ns) return;
+  if (keys.room() == 0) return;  // decided once there is room for the key it may make
+  ByteKeys made;
   if (decoder.pending[0] == esc && decoder.length == 1) {
-    keys.push(host::key_of_ascii(esc));
+    made.push(host::key_of_ascii(esc));
   } else if (decoder.pending[0] == esc && decoder.length == 2) {
-    emit(keys, host::alt_key_of_ascii(decoder.pending[1]));  // Alt+[ or Alt+O
+    emit(made, host::alt_key_of_ascii(decoder.pending[1]));  // Alt+[ or Alt+O
   }
   clear(decoder);
+  for (std::size_t k = 0; k < made.count; ++k) keys.push(made.keys[k]);
 }
 
 std::optional<std::int64_t> decoder_deadline(const KeyDecoder& decoder) {

@@ -23,11 +23,8 @@ struct KeyQueue {
 
   bool empty() const { return count == 0; }
   std::size_t room() const { return capacity - count; }
-  // The caller makes room first (every input byte makes at most one key).
-  void push(KeyCode key) {
-    if (count == capacity) return;
-    keys[(first + count++) % capacity] = key;
-  }
+  // Only with room: the decoder takes no byte whose keys would not all fit.
+  void push(KeyCode key) { keys[(first + count++) % capacity] = key; }
   KeyCode pop() {
     const KeyCode key = keys[first];
     first = (first + 1) % capacity;
@@ -49,11 +46,14 @@ struct KeyDecoder {
 
 // Decodes `bytes` that arrived at `now_ns` (steady clock) and queues the keys they complete. A
 // sequence may be split anywhere across calls; a sequence that is not a known key is dropped
-// whole, as is a character that code page 437 does not have.
-void decode_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_ns, KeyQueue& keys);
+// whole, as is a character that code page 437 does not have. Bytes are taken in order while the
+// queue has room for every key the next one completes (one byte may complete two: an Esc and the
+// key after it); returns how many were taken, the rest waiting for room.
+std::size_t decode_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_ns,
+                         KeyQueue& keys);
 
 // With no more bytes by `now_ns`: a lone Esc (or Esc and one byte) that has waited long enough is
-// a key; any other unfinished sequence is dropped.
+// a key; any other unfinished sequence is dropped. With the queue full it waits for room.
 void decode_pause(KeyDecoder& decoder, std::int64_t now_ns, KeyQueue& keys);
 
 // When decode_pause has something to decide; nullopt while nothing is pending.

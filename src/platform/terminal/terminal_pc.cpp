@@ -208,9 +208,13 @@ void TerminalPc::present() {
 }
 
 void TerminalPc::take_input(std::int64_t deadline_ns) {
+  // Bytes read but not yet decoded (their keys did not fit) go first.
+  if (!held_input_.empty()) {
+    held_input_.erase(0, decode_bytes(decoder_, held_input_, host::steady_nanoseconds(), keys_));
+  }
   pollfd watched[2] = {{shared.wake_read_fd, POLLIN, 0}, {input_fd_, POLLIN, 0}};
   // A full queue leaves further bytes with the terminal until keys are taken: none is lost.
-  const nfds_t count = input_open_ && keys_.room() > 0 ? 2 : 1;
+  const nfds_t count = input_open_ && held_input_.empty() && keys_.room() > 0 ? 2 : 1;
   const std::int64_t wait_ns = std::max<std::int64_t>(0, deadline_ns - host::steady_nanoseconds());
   const timespec timeout = timespec_of(wait_ns);
   const int ready = ::ppoll(watched, count, &timeout, nullptr);
@@ -224,8 +228,8 @@ void TerminalPc::take_input(std::int64_t deadline_ns) {
     const std::size_t room = std::min(keys_.room(), sizeof bytes);
     const ssize_t got = ::read(input_fd_, bytes, room);
     if (got > 0) {
-      decode_bytes(decoder_, std::string_view(bytes, static_cast<std::size_t>(got)),
-                   host::steady_nanoseconds(), keys_);
+      const std::string_view read(bytes, static_cast<std::size_t>(got));
+      held_input_ = read.substr(decode_bytes(decoder_, read, host::steady_nanoseconds(), keys_));
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       // The terminal has hung up: end as a hang-up signal would.
       input_open_ = false;
@@ -256,7 +260,10 @@ void TerminalPc::wait(std::uint64_t timer_clocks, bool until_key) {
     std::int64_t wake_at = deadline;
     // Blink needs a wake-up at each change of phase, but only while something blinks.
     if (has_blinking_cells(cells_)) wake_at = std::min(wake_at, next_blink_change(now));
-    if (const auto pending = decoder_deadline(decoder_)) wake_at = std::min(wake_at, *pending);
+    // An Esc waiting to be settled, unless the queue has no room for its key yet.
+    if (const auto pending = decoder_deadline(decoder_); pending && keys_.room() > 0) {
+      wake_at = std::min(wake_at, *pending);
+    }
     take_input(wake_at);
     ++wake_ups_;
     present();

@@ -87,6 +87,7 @@ class TerminalPc final : public Display, public Keyboard, public Waiter {
 
   KeyDecoder decoder_;
   KeyQueue keys_;
+  std::string held_input_;  // read while the queue filled up: decoded as keys are taken
   bool input_open_ = true;
 
   std::uint64_t bytes_sent_ = 0;
