@@ -41,6 +41,7 @@ struct FaultReport {
   std::uint16_t depth = 0;
   std::uint8_t letter = 0;  // the command or note letter
   std::uint32_t value = 0;  // the number, character or type byte at fault
+  explicit operator bool() const { return fault != Fault::none; }
 };
 
 struct Cursor {
@@ -139,176 +140,270 @@ std::size_t column_of(const Cursor& cursor, const unsigned char* at) {
   return static_cast<std::size_t>(at - cursor.start) + 1;
 }
 
-// The one interpreter. Every note and rest goes to `sink` in string order; the first fault ends
-// the interpretation and is returned, with the open substrings dropped.
-template <typename Sink>
-FaultReport interpret(MusicString music, MusicState& state, Sink&& sink) {
-  Cursor cursor = cursor_over(music);
-  std::array<Cursor, max_substring_depth> saved;
+// Where one interpretation has got to: the string being read, the strings that "X" left open
+// to come back to, and the settings it changes.
+struct Reading {
+  Cursor cursor;
+  std::array<Cursor, max_substring_depth> saved{};
   std::uint16_t depth = 0;
-  state.substring_depth = 0;
+  MusicState& state;
+};
 
-  const auto fail = [&](Fault fault, const unsigned char* at, std::uint8_t letter,
-                        std::uint32_t value) {
-    FaultReport report{fault, column_of(cursor, at), depth, letter, value};
-    state.substring_depth = 0;
-    return report;
-  };
+// A note or rest read up to its length; the dots after it are still to come.
+struct Tone {
+  std::uint16_t divisor = rest_divisor;
+  std::uint32_t duration = 0;
+};
 
+// A note or rest of `length` (4 a quarter note) at the tempo in force.
+Tone tone_of(const Reading& r, std::uint16_t divisor, std::uint16_t length) {
+  return {divisor, static_cast<std::uint32_t>(r.state.whole_note_ticks / length)};
+}
+
+// What one command did: a fault, which ends the interpretation, or a note or rest to queue, or
+// (neither) only a change of settings.
+struct Step {
+  FaultReport fault{};
+  std::optional<Tone> tone{};
+};
+
+FaultReport fault_at(const Reading& r, Fault fault, const unsigned char* at, std::uint8_t letter,
+                     std::uint32_t value) {
+  return {fault, column_of(r.cursor, at), r.depth, letter, value};
+}
+
+// The number after command `letter`, which must lie in `low` to `high`: its value, or the fault.
+struct Argument {
+  std::uint16_t value = 0;
+  FaultReport fault{};
+};
+
+Argument argument(Reading& r, std::uint8_t letter, std::uint16_t low, std::uint16_t high,
+                  Fault out_of_range) {
+  skip_blanks(r.cursor);
+  const unsigned char* at = r.cursor.at;
+  const std::optional<std::uint16_t> number = read_number(r.cursor);
+  if (!number) return {0, fault_at(r, Fault::missing_number, at, letter, 0)};
+  if (*number < low || *number > high) return {0, fault_at(r, out_of_range, at, letter, *number)};
+  return {*number, {}};
+}
+
+Step octave_down(Reading& r) {
+  if (r.state.octave > 0) --r.state.octave;
+  return {};
+}
+
+Step octave_up(Reading& r) {
+  if (r.state.octave < 6) ++r.state.octave;
+  return {};
+}
+
+Step set_default_length(Reading& r) {
+  const Argument length = argument(r, 'L', 1, 64, Fault::default_length_out_of_range);
+  if (!length.fault) r.state.default_length = length.value;
+  return {length.fault};
+}
+
+Step set_octave(Reading& r) {
+  const Argument octave = argument(r, 'O', 0, 6, Fault::octave_out_of_range);
+  if (!octave.fault) r.state.octave = octave.value;
+  return {octave.fault};
+}
+
+Step set_tempo(Reading& r) {
+  const Argument tempo = argument(r, 'T', 32, 255, Fault::tempo_out_of_range);
+  if (!tempo.fault) {
+    r.state.tempo = tempo.value;
+    r.state.whole_note_ticks = static_cast<std::uint16_t>(ticks_in_four_minutes / tempo.value);
+  }
+  return {tempo.fault};
+}
+
+// "N": note 1 to 84 counted in semitones from octave 0's C, or 0 for a rest, in the default
+// length.
+Step numbered_note(Reading& r) {
+  const Argument note = argument(r, 'N', 0, 84, Fault::note_number_out_of_range);
+  if (note.fault) return {note.fault};
+  const std::uint16_t n = note.value;
+  const auto divisor =
+      n == 0 ? rest_divisor
+             : static_cast<std::uint16_t>(note_divisor_table[(n - 1) % 12] >> ((n - 1) / 12));
+  return {{}, tone_of(r, divisor, r.state.default_length)};
+}
+
+// "M" and the letter right after it: play mode or articulation.
+Step set_mode(Reading& r) {
+  if (r.cursor.at == r.cursor.end) return {fault_at(r, Fault::mode_missing, r.cursor.at, 'M', 0)};
+  const std::uint8_t letter = *r.cursor.at;
+  switch (upper(letter)) {
+    case 'F':
+      r.state.play_mode = PlayMode::foreground;
+      break;
+    case 'B':
+      r.state.play_mode = PlayMode::background;
+      break;
+    case 'N':
+      r.state.articulation = Articulation::normal;
+      break;
+    case 'L':
+      r.state.articulation = Articulation::legato;
+      break;
+    case 'S':
+      r.state.articulation = Articulation::staccato;
+      break;
+    default:
+      return {fault_at(r, Fault::mode_unknown, r.cursor.at, 'M', letter)};
+  }
+  ++r.cursor.at;
+  return {};
+}
+
+// "X" and a reference to a string variable: that string is read in place, then the rest of this
+// one.
+Step open_substring(Reading& r, const unsigned char* command_at) {
+  skip_blanks(r.cursor);
+  const unsigned char* reference = r.cursor.at;
+  if (r.cursor.end - reference < 5) return {fault_at(r, Fault::reference_short, reference, 'X', 0)};
+  if (reference[0] != static_cast<std::uint8_t>(ReferenceType::music_string)) {
+    return {fault_at(r, Fault::reference_not_string, reference, 'X', reference[0])};
+  }
+  const std::uint32_t location = location_of(reference + 1);
+  const MusicVariable* variable = variable_at(location);
+  if (variable == nullptr || !std::holds_alternative<const MusicString*>(*variable)) {
+    return {fault_at(r, Fault::reference_unregistered, reference, 'X', location)};
+  }
+  if (r.depth == max_substring_depth) {
+    return {fault_at(r, Fault::nesting_too_deep, command_at, 'X', max_substring_depth)};
+  }
+  r.cursor.at += 5;
+  r.saved[r.depth++] = r.cursor;
+  r.state.substring_depth = r.depth;
+  r.cursor = cursor_over(*std::get<const MusicString*>(*variable));
+  return {};
+}
+
+// The length after a note or rest: 1 to 64, or none for the default length.
+Step with_length(Reading& r, std::uint8_t letter, std::uint16_t divisor) {
+  skip_blanks(r.cursor);
+  const unsigned char* length_at = r.cursor.at;
+  const std::optional<std::uint16_t> length = read_number(r.cursor);
+  if (length && (*length < 1 || *length > 64)) {
+    return {fault_at(r, Fault::length_out_of_range, length_at, letter, *length)};
+  }
+  return {{}, tone_of(r, divisor, length ? *length : r.state.default_length)};
+}
+
+Step rest(Reading& r) {
+  return with_length(r, 'P', rest_divisor);
+}
+
+// A letter A to G, a sharp ("#" or "+") or a flat ("-"), then the length.
+Step note(Reading& r, std::uint8_t letter) {
+  std::uint8_t semitone = letter_semitone[letter - 'A'];
+  skip_blanks(r.cursor);
+  if (r.cursor.at != r.cursor.end) {
+    const unsigned char accidental = *r.cursor.at;
+    if (accidental == '#' || accidental == '+') {
+      if (letter == 'E' || letter == 'B') {
+        return {fault_at(r, Fault::no_sharp, r.cursor.at, letter, accidental)};
+      }
+      ++semitone;
+      ++r.cursor.at;
+    } else if (accidental == '-') {
+      if (letter == 'C' || letter == 'F') {
+        return {fault_at(r, Fault::no_flat, r.cursor.at, letter, accidental)};
+      }
+      --semitone;
+      ++r.cursor.at;
+    }
+  }
+  return with_length(r, letter,
+                     static_cast<std::uint16_t>(note_divisor_table[semitone] >> r.state.octave));
+}
+
+// The command at the cursor, which stands on a character that is not blank.
+Step next_command(Reading& r) {
+  const unsigned char* command_at = r.cursor.at;
+  const std::uint8_t command = upper(*r.cursor.at++);
+  switch (command) {
+    case ',':
+    case ';':
+      return {};
+    case '<':
+      return octave_down(r);
+    case '>':
+      return octave_up(r);
+    case 'L':
+      return set_default_length(r);
+    case 'O':
+      return set_octave(r);
+    case 'T':
+      return set_tempo(r);
+    case 'N':
+      return numbered_note(r);
+    case 'M':
+      return set_mode(r);
+    case 'X':
+      return open_substring(r, command_at);
+    case 'P':
+      return rest(r);
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'G':
+      return note(r, command);
+    default:
+      return {fault_at(r, Fault::not_a_command, command_at, 0, *command_at)};
+  }
+}
+
+// The dots after a note or rest, each adding half of what the last added, then the split into
+// sounding and silent parts.
+NoteEntry entry_of(Reading& r, Tone tone) {
+  std::uint32_t duration = tone.duration;
+  std::uint32_t increment = duration;
   while (true) {
-    skip_blanks(cursor);
-    if (cursor.at == cursor.end) {
-      if (depth == 0) break;
-      cursor = saved[--depth];
-      state.substring_depth = depth;
-      continue;
-    }
-    const unsigned char* command_at = cursor.at;
-    const std::uint8_t command = upper(*cursor.at++);
-    std::uint16_t divisor = rest_divisor;
-    std::uint32_t duration = 0;
-    switch (command) {
-      case ',':
-      case ';':
-        continue;
-      case '<':
-        if (state.octave > 0) --state.octave;
-        continue;
-      case '>':
-        if (state.octave < 6) ++state.octave;
-        continue;
-      case 'L':
-      case 'O':
-      case 'T':
-      case 'N': {
-        skip_blanks(cursor);
-        const unsigned char* number_at = cursor.at;
-        const std::optional<std::uint16_t> number = read_number(cursor);
-        if (!number) return fail(Fault::missing_number, number_at, command, 0);
-        const std::uint16_t n = *number;
-        if (command == 'L') {
-          if (n < 1 || n > 64) return fail(Fault::default_length_out_of_range, number_at, 'L', n);
-          state.default_length = n;
-          continue;
-        }
-        if (command == 'O') {
-          if (n > 6) return fail(Fault::octave_out_of_range, number_at, 'O', n);
-          state.octave = n;
-          continue;
-        }
-        if (command == 'T') {
-          if (n < 32 || n > 255) return fail(Fault::tempo_out_of_range, number_at, 'T', n);
-          state.tempo = n;
-          state.whole_note_ticks = static_cast<std::uint16_t>(ticks_in_four_minutes / n);
-          continue;
-        }
-        if (n > 84) return fail(Fault::note_number_out_of_range, number_at, 'N', n);
-        if (n != 0) {
-          divisor = static_cast<std::uint16_t>(note_divisor_table[(n - 1) % 12] >> ((n - 1) / 12));
-        }
-        duration = state.whole_note_ticks / state.default_length;
-        break;
-      }
-      case 'M': {
-        if (cursor.at == cursor.end) return fail(Fault::mode_missing, cursor.at, 'M', 0);
-        const std::uint8_t letter = *cursor.at;
-        switch (upper(letter)) {
-          case 'F':
-            state.play_mode = PlayMode::foreground;
-            break;
-          case 'B':
-            state.play_mode = PlayMode::background;
-            break;
-          case 'N':
-            state.articulation = Articulation::normal;
-            break;
-          case 'L':
-            state.articulation = Articulation::legato;
-            break;
-          case 'S':
-            state.articulation = Articulation::staccato;
-            break;
-          default:
-            return fail(Fault::mode_unknown, cursor.at, 'M', letter);
-        }
-        ++cursor.at;
-        continue;
-      }
-      case 'X': {
-        skip_blanks(cursor);
-        const unsigned char* reference = cursor.at;
-        if (cursor.end - reference < 5) return fail(Fault::reference_short, reference, 'X', 0);
-        if (reference[0] != static_cast<std::uint8_t>(ReferenceType::music_string)) {
-          return fail(Fault::reference_not_string, reference, 'X', reference[0]);
-        }
-        const std::uint32_t location = location_of(reference + 1);
-        const MusicVariable* variable = variable_at(location);
-        if (variable == nullptr || !std::holds_alternative<const MusicString*>(*variable)) {
-          return fail(Fault::reference_unregistered, reference, 'X', location);
-        }
-        if (depth == max_substring_depth) {
-          return fail(Fault::nesting_too_deep, command_at, 'X', max_substring_depth);
-        }
-        cursor.at += 5;
-        saved[depth++] = cursor;
-        state.substring_depth = depth;
-        cursor = cursor_over(*std::get<const MusicString*>(*variable));
-        continue;
-      }
-      case 'P':
-      case 'A':
-      case 'B':
-      case 'C':
-      case 'D':
-      case 'E':
-      case 'F':
-      case 'G': {
-        if (command != 'P') {
-          std::uint8_t semitone = letter_semitone[command - 'A'];
-          skip_blanks(cursor);
-          if (cursor.at != cursor.end) {
-            const unsigned char accidental = *cursor.at;
-            if (accidental == '#' || accidental == '+') {
-              if (command == 'E' || command == 'B') {
-                return fail(Fault::no_sharp, cursor.at, command, accidental);
-              }
-              ++semitone;
-              ++cursor.at;
-            } else if (accidental == '-') {
-              if (command == 'C' || command == 'F') {
-                return fail(Fault::no_flat, cursor.at, command, accidental);
-              }
-              --semitone;
-              ++cursor.at;
-            }
-          }
-          divisor = static_cast<std::uint16_t>(note_divisor_table[semitone] >> state.octave);
-        }
-        skip_blanks(cursor);
-        const unsigned char* length_at = cursor.at;
-        const std::optional<std::uint16_t> length = read_number(cursor);
-        if (length && (*length < 1 || *length > 64)) {
-          return fail(Fault::length_out_of_range, length_at, command, *length);
-        }
-        duration = state.whole_note_ticks / (length ? *length : state.default_length);
-        break;
-      }
-      default:
-        return fail(Fault::not_a_command, command_at, 0, *command_at);
-    }
+    skip_blanks(r.cursor);
+    if (r.cursor.at == r.cursor.end || *r.cursor.at != '.') break;
+    ++r.cursor.at;
+    increment >>= 1;
+    duration += increment;
+  }
+  const auto silent = static_cast<std::uint16_t>(
+      duration >> articulation_shift[static_cast<std::size_t>(r.state.articulation)]);
+  return NoteEntry{tone.divisor, duration - silent, silent};
+}
 
-    // A note or rest: dots, then the split into sounding and silent parts.
-    std::uint32_t increment = duration;
-    while (true) {
-      skip_blanks(cursor);
-      if (cursor.at == cursor.end || *cursor.at != '.') break;
-      ++cursor.at;
-      increment >>= 1;
-      duration += increment;
+// Skips blanks, coming back from each substring read to its end; false once the string given
+// is read to its end.
+bool more_to_read(Reading& r) {
+  while (true) {
+    skip_blanks(r.cursor);
+    if (r.cursor.at != r.cursor.end) return true;
+    if (r.depth == 0) return false;
+    r.cursor = r.saved[--r.depth];
+    r.state.substring_depth = r.depth;
+  }
+}
+
+// The one interpreter. Every note and rest goes to `sink` in string order; the first fault ends
+// the interpretation and is returned, with the open substrings dropped. Flattened, so
+// that the commands above, one function each, run as one loop: called, they list three times
+// slower.
+template <typename Sink>
+[[gnu::flatten]] FaultReport interpret(MusicString music, MusicState& state, Sink&& sink) {
+  Reading r{.cursor = cursor_over(music), .state = state};
+  state.substring_depth = 0;
+  while (more_to_read(r)) {
+    const Step step = next_command(r);
+    if (step.fault) {
+      state.substring_depth = 0;
+      return step.fault;
     }
-    const auto silent = static_cast<std::uint16_t>(
-        duration >> articulation_shift[static_cast<std::size_t>(state.articulation)]);
-    sink(NoteEntry{divisor, duration - silent, silent});
+    if (step.tone) sink(entry_of(r, *step.tone));
   }
   state.substring_depth = 0;
   return {};
