@@ -218,7 +218,6 @@ TEST(TimerThread, WithoutASoundCardTheMelodyKeepsItsTimeInSilence) {
     EXPECT_EQ(speaker.path(), SoundPath::timer_thread);
     EXPECT_EQ(speaker.stderr_note().rfind(c.note_start, 0), 0u) << speaker.stderr_note();
     EXPECT_EQ(speaker.stderr_note().find('\n'), std::string::npos);
-    EXPECT_EQ(sound_output_note(), speaker.stderr_note());
     EXPECT_EQ(speaker.block_frames(), 512u);
 
     // 350 ticks, about 0.6 s: the wait cannot end sooner, and the hook runs about every 50 ms.

@@ -2,7 +2,6 @@
 //
 // The screens are checked by drawing each song into a grid of cells the way the song screen draws
 // it; the tunes by reading each phrase into notes and rests and judging them bar by bar.
-// A song whose words are still the placeholder (one empty line) is skipped until it is written.
 
 #include <gtest/gtest.h>
 
@@ -223,21 +222,7 @@ constexpr Melody melodies[] = {
 };
 
 const catalogue::SongContent& content_of(int number) {
-  static const catalogue::SongContent* const all[] = {
-      &catalogue::song_01, &catalogue::song_02, &catalogue::song_03, &catalogue::song_04,
-      &catalogue::song_05, &catalogue::song_06, &catalogue::song_07, &catalogue::song_08,
-      &catalogue::song_09, &catalogue::song_10, &catalogue::song_11, &catalogue::song_12,
-      &catalogue::song_13, &catalogue::song_14, &catalogue::song_15, &catalogue::song_16,
-      &catalogue::song_17, &catalogue::song_18, &catalogue::song_19, &catalogue::song_20,
-      &catalogue::song_21, &catalogue::song_22, &catalogue::song_23, &catalogue::song_24,
-      &catalogue::song_25, &catalogue::song_26, &catalogue::song_27,
-  };
-  return *all[number - 1];
-}
-
-// The words and tune of a song are still to be written.
-bool is_placeholder(const SongRecord& song) {
-  return song.lyrics.size() == 1 && song.lyrics[0].empty();
+  return *catalogue::song_contents[static_cast<std::size_t>(number - 1)];
 }
 
 const Box* box_of(int number) {
@@ -1207,11 +1192,6 @@ TEST(SongCatalogue, SongFiveDrawsAnUnpaintedBox) {
 
 class SongContentTest : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    if (is_placeholder(song())) {
-      GTEST_SKIP() << "song " << GetParam() << " still has placeholder words and tune";
-    }
-  }
   const SongRecord& song() const { return song_record(GetParam()); }
   const catalogue::SongContent& content() const { return content_of(GetParam()); }
   const Melody& table_row() const { return melodies[GetParam() - 1]; }
@@ -1332,7 +1312,6 @@ INSTANTIATE_TEST_SUITE_P(EverySong, SongContentTest, ::testing::Range(1, 28),
 TEST(SongCatalogue, NoTwoSongsShareAPhrase) {
   std::map<std::vector<std::pair<int, int>>, std::pair<int, std::size_t>> seen;
   for (const SongRecord& song : song_catalogue()) {
-    if (is_placeholder(song)) continue;
     const ReadMelody read = read_melody(song.melody);
     for (std::size_t p = 0; p < read.phrases.size(); ++p) {
       std::vector<std::pair<int, int>> key;

@@ -217,9 +217,6 @@ const TextScreen& text_screen() {
 const FatalReport& last_fatal_report() {
   return state().report;
 }
-const ConsolePlatform& console_platform() {
-  return *state().platform;
-}
 
 void set_colour(std::optional<int> foreground, std::optional<int> background,
                 std::optional<int> border, CallSite site) {

@@ -82,7 +82,4 @@ void print_text_unfitted(TextView text);  // print_text without the fit rule
 void scroll_window();
 void present_screen();  // brings the display up to date (done before every wait)
 
-// The platform, for the keyboard half.
-const ConsolePlatform& console_platform();
-
 }  // namespace velloran::console

@@ -31,40 +31,8 @@ void announce_news() {
   the_player.news.notify_all();
 }
 
-}  // namespace
-
-void init_music_output(platform::TickSource& ticks, platform::ToneGenerator& tones) {
-  bound_ticks = &ticks;
-  bound_tones = &tones;
-  ticks.mask_tick();
-  tones.speaker_off();
-  ticks.stop_fast_ticks();
-  queue.count.store(0, std::memory_order_relaxed);
-  queue.write_index = 0;
-  queue.read_index = 0;
-  the_player.player_state.store(PlayerState::idle, std::memory_order_relaxed);
-  the_player.phase_ticks_left.store(0, std::memory_order_relaxed);
-  the_player.phase_ticks_high.store(0, std::memory_order_relaxed);
-  the_player.pending_silent_ticks = 0;
-  the_player.clock_countdown = ticks_per_clock_tick;
-  ticks.unmask_tick();
-}
-
-void enqueue_note(const NoteEntry& entry) {
-  // Only the tick lowers the count, so once below capacity it stays there until the append.
-  wait_until([] { return queue.count.load(std::memory_order_relaxed) < note_queue_capacity; });
-  bound_ticks->mask_tick();
-  queue.count.fetch_add(1, std::memory_order_relaxed);
-  // The append takes the low word of the sounding part only; its high word is stored as 0.
-  queue.entries[queue.write_index] = {entry.tone_divisor, entry.sounding_ticks & 0xFFFFu,
-                                      entry.silent_ticks};
-  queue.write_index = next_slot(queue.write_index);
-  if (the_player.player_state.load(std::memory_order_relaxed) != PlayerState::playing) {
-    start_player();
-  }
-  bound_ticks->unmask_tick();
-}
-
+// The steps of the player. Starting and stopping expect the tick masked (or the tick context);
+// the next phase runs in the tick context.
 void start_player() {
   bound_ticks->start_fast_ticks(player_tick);
   bound_tones->speaker_on();
@@ -76,22 +44,10 @@ void start_player() {
   the_player.pending_silent_ticks = 0;
 }
 
-void player_tick() {
-  const auto left =
-      static_cast<std::uint16_t>(the_player.phase_ticks_left.load(std::memory_order_relaxed) - 1);
-  the_player.phase_ticks_left.store(left, std::memory_order_relaxed);
-  bool news = left == foreground_margin;
-  if (left == 0) {
-    next_phase();
-    news = true;
-  }
-  if (--the_player.clock_countdown == 0) {
-    the_player.clock_countdown = ticks_per_clock_tick;
-    bound_ticks->pass_tick_on();
-  } else {
-    bound_ticks->acknowledge_tick();
-  }
-  if (news) announce_news();
+void stop_player() {
+  bound_tones->speaker_off();
+  bound_ticks->stop_fast_ticks();
+  the_player.player_state.store(PlayerState::idle, std::memory_order_relaxed);
 }
 
 void next_phase() {
@@ -126,6 +82,58 @@ void next_phase() {
   bound_tones->set_tone_divisor(divisor);
 }
 
+}  // namespace
+
+void init_music_output(platform::TickSource& ticks, platform::ToneGenerator& tones) {
+  bound_ticks = &ticks;
+  bound_tones = &tones;
+  ticks.mask_tick();
+  tones.speaker_off();
+  ticks.stop_fast_ticks();
+  queue.count.store(0, std::memory_order_relaxed);
+  queue.write_index = 0;
+  queue.read_index = 0;
+  the_player.player_state.store(PlayerState::idle, std::memory_order_relaxed);
+  the_player.phase_ticks_left.store(0, std::memory_order_relaxed);
+  the_player.phase_ticks_high.store(0, std::memory_order_relaxed);
+  the_player.pending_silent_ticks = 0;
+  the_player.clock_countdown = ticks_per_clock_tick;
+  ticks.unmask_tick();
+}
+
+void enqueue_note(const NoteEntry& entry) {
+  // Only the tick lowers the count, so once below capacity it stays there until the append.
+  wait_until([] { return queue.count.load(std::memory_order_relaxed) < note_queue_capacity; });
+  bound_ticks->mask_tick();
+  queue.count.fetch_add(1, std::memory_order_relaxed);
+  // The append takes the low word of the sounding part only; its high word is stored as 0.
+  queue.entries[queue.write_index] = {entry.tone_divisor, entry.sounding_ticks & 0xFFFFu,
+                                      entry.silent_ticks};
+  queue.write_index = next_slot(queue.write_index);
+  if (the_player.player_state.load(std::memory_order_relaxed) != PlayerState::playing) {
+    start_player();
+  }
+  bound_ticks->unmask_tick();
+}
+
+void player_tick() {
+  const auto left =
+      static_cast<std::uint16_t>(the_player.phase_ticks_left.load(std::memory_order_relaxed) - 1);
+  the_player.phase_ticks_left.store(left, std::memory_order_relaxed);
+  bool news = left == foreground_margin;
+  if (left == 0) {
+    next_phase();
+    news = true;
+  }
+  if (--the_player.clock_countdown == 0) {
+    the_player.clock_countdown = ticks_per_clock_tick;
+    bound_ticks->pass_tick_on();
+  } else {
+    bound_ticks->acknowledge_tick();
+  }
+  if (news) announce_news();
+}
+
 std::uint32_t quiet_ticks_ahead() {
   // A tick does more than count down and hand the tick on when its phase reaches the margin or
   // 0; the countdown wraps as a 16-bit word.
@@ -152,12 +160,6 @@ void skip_quiet_ticks(std::uint32_t ticks) {
   }
   the_player.clock_countdown =
       static_cast<std::uint8_t>(ticks_per_clock_tick - after_first % ticks_per_clock_tick);
-}
-
-void stop_player() {
-  bound_tones->speaker_off();
-  bound_ticks->stop_fast_ticks();
-  the_player.player_state.store(PlayerState::idle, std::memory_order_relaxed);
 }
 
 void halt_player() {

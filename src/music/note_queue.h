@@ -71,12 +71,7 @@ void wait_player_idle();
 // Program end: lets the queue play out, then speaker off and the timer back to normal.
 void shutdown_music_output();
 
-// Steps of the player, visible for tests. start_player and stop_player expect the tick masked
-// (or the tick context); next_phase runs in the tick context.
-void start_player();
 void player_tick();  // the TickHandler given to start_fast_ticks
-void next_phase();
-void stop_player();
 // Masks the tick and stops the player if it is playing (what start-up does to a player it finds
 // running); entries still queued stay queued.
 void halt_player();

@@ -321,16 +321,7 @@ constexpr std::array<SongRecord, song_count> screens = {
            song_27_strokes),
 };
 
-// Addresses only, so this table is constant even though the songs are defined elsewhere.
-constexpr std::array<const catalogue::SongContent*, song_count> contents = {
-    &catalogue::song_01, &catalogue::song_02, &catalogue::song_03, &catalogue::song_04,
-    &catalogue::song_05, &catalogue::song_06, &catalogue::song_07, &catalogue::song_08,
-    &catalogue::song_09, &catalogue::song_10, &catalogue::song_11, &catalogue::song_12,
-    &catalogue::song_13, &catalogue::song_14, &catalogue::song_15, &catalogue::song_16,
-    &catalogue::song_17, &catalogue::song_18, &catalogue::song_19, &catalogue::song_20,
-    &catalogue::song_21, &catalogue::song_22, &catalogue::song_23, &catalogue::song_24,
-    &catalogue::song_25, &catalogue::song_26, &catalogue::song_27,
-};
+static_assert(catalogue::song_contents.size() == song_count);
 
 }  // namespace
 
@@ -339,8 +330,8 @@ std::span<const SongRecord> song_catalogue() {
   static const std::array<SongRecord, song_count> songs = [] {
     std::array<SongRecord, song_count> all = screens;
     for (std::size_t i = 0; i < all.size(); ++i) {
-      all[i].lyrics = contents[i]->lyrics;
-      all[i].melody = contents[i]->melody;
+      all[i].lyrics = catalogue::song_contents[i]->lyrics;
+      all[i].melody = catalogue::song_contents[i]->melody;
     }
     return all;
   }();

@@ -18,8 +18,6 @@ constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
 // rushing the blocks it missed.
 constexpr std::int64_t catch_up_limit_ns = 250'000'000;
 
-std::string last_note;
-
 std::int64_t monotonic_ns() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -93,7 +91,6 @@ LiveSpeaker::LiveSpeaker(const SoundOptions& options) : before_wait_(options.bef
                         : default_block_frames(render.rate);
     start_timer_thread();
   }
-  last_note = note_;
 }
 
 LiveSpeaker::~LiveSpeaker() {
@@ -244,10 +241,6 @@ void LiveSpeaker::speaker_off() {
 
 std::unique_ptr<LiveSpeaker> open_sound_output(const SoundOptions& options) {
   return std::make_unique<LiveSpeaker>(options);
-}
-
-std::string sound_output_note() {
-  return last_note;
 }
 
 }  // namespace velloran::platform::audio

@@ -89,7 +89,4 @@ std::uint32_t default_block_frames(std::uint32_t rate);
 // The speaker is both the TickSource and the ToneGenerator for the music output.
 std::unique_ptr<LiveSpeaker> open_sound_output(const SoundOptions& options);
 
-// The stderr line of the output opened last ("" when it plays sound, or when none was opened).
-std::string sound_output_note();
-
 }  // namespace velloran::platform::audio

@@ -74,10 +74,6 @@ KeyCode key_of_named(NamedKey key, KeyModifiers modifiers) {
   return {0, scans.plain};
 }
 
-std::uint8_t scan_of_ascii(std::uint8_t character) {
-  return character < 128 ? ascii_scans[character] : 0;
-}
-
 KeyCode key_of_ascii(std::uint8_t byte) {
   switch (byte) {
     case 0:

@@ -46,10 +46,6 @@ struct KeyModifiers {
 // before Shift when several are held).
 KeyCode key_of_named(NamedKey key, KeyModifiers modifiers);
 
-// The scan code of the US-layout key that types this ASCII character, shifted or not; 0 for
-// none (control characters, DEL and codes above 127).
-std::uint8_t scan_of_ascii(std::uint8_t character);
-
 // The key of one byte below 128 typed on its own: a printable character with its key's scan
 // code, or a control character as the Ctrl key (or Enter, Tab, Backspace, Esc) that gives it.
 // Bytes from 128 up have no key: {0, 0}.
