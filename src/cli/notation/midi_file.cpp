@@ -1,0 +1,122 @@
+#include "cli/notation/midi_file.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/sound.h"
+#include "platform/time_of_day.h"
+
+namespace velloran::cli::notation {
+
+namespace {
+
+constexpr std::uint8_t channel = 0;
+constexpr std::uint8_t velocity = 100;
+
+struct Event {
+  std::uint64_t tick = 0;
+  int order = 0;  // at one tick: offs first, then the words, then ons
+  std::vector<std::uint8_t> bytes;
+};
+
+void put_quantity(std::vector<std::uint8_t>& out, std::uint64_t value) {
+  std::uint8_t groups[10];
+  int count = 0;
+  do {
+    groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
+    value >>= 7;
+  } while (value != 0);
+  while (count > 1) out.push_back(static_cast<std::uint8_t>(groups[--count] | 0x80));
+  out.push_back(groups[0]);
+}
+
+void put_big_endian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+std::vector<std::uint8_t> meta(std::uint8_t type, const std::string& data) {
+  std::vector<std::uint8_t> bytes{0xFF, type};
+  put_quantity(bytes, data.size());
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  return bytes;
+}
+
+std::string karaoke_text(const Lyric& lyric) {
+  std::string text = lyric.text;
+  if (lyric.line_end) return text + "\r";
+  if (lyric.syllabic == Syllabic::single || lyric.syllabic == Syllabic::end) text += ' ';
+  return text;
+}
+
+}  // namespace
+
+MidiTiming midi_timing(const Score& score) {
+  MidiTiming timing;
+  timing.division = static_cast<std::uint16_t>(score.whole_note_ticks / 4);
+  // division * clocks_per_player_tick / timer_clock_hz seconds, rounded to the microsecond.
+  const std::uint64_t numerator =
+      std::uint64_t{timing.division} * platform::clocks_per_player_tick * 1'000'000;
+  timing.microseconds_per_quarter = static_cast<std::uint32_t>(
+      (numerator + platform::timer_clock_hz / 2) / platform::timer_clock_hz);
+  return timing;
+}
+
+std::vector<std::uint8_t> midi_file(const Score& score) {
+  const MidiTiming timing = midi_timing(score);
+  std::vector<Event> events;
+  events.push_back({0, 0, meta(0x03, score.title)});
+  std::string tempo;
+  for (int shift = 16; shift >= 0; shift -= 8)
+    tempo.push_back(static_cast<char>(timing.microseconds_per_quarter >> shift));
+  events.push_back({0, 0, meta(0x51, tempo)});
+  int beat_type_power = 0;
+  while ((1 << beat_type_power) < score.metre.beat_type) ++beat_type_power;
+  const int clocks_per_click = score.metre.beat_type == 8 ? 36 : 24;  // a dotted quarter in 6/8
+  events.push_back(
+      {0, 0,
+       meta(0x58, {static_cast<char>(score.metre.beats), static_cast<char>(beat_type_power),
+                   static_cast<char>(clocks_per_click), 8})});
+  events.push_back(
+      {0, 0, meta(0x59, {static_cast<char>(score.key.fifths), score.key.minor ? '\1' : '\0'})});
+  events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | channel), square_lead_program}});
+
+  for (const ScoreNote& note : score.notes) {
+    if (note.pitch && note.sounding_ticks > 0) {
+      const auto key = static_cast<std::uint8_t>(note.pitch->midi_key());
+      events.push_back(
+          {note.onset_tick, 3, {static_cast<std::uint8_t>(0x90 | channel), key, velocity}});
+      events.push_back({note.onset_tick + note.sounding_ticks,
+                        1,
+                        {static_cast<std::uint8_t>(0x80 | channel), key, 0x40}});
+    }
+    if (!note.lyrics.empty() && note.lyrics[0] && !note.lyrics[0]->hold)
+      events.push_back({note.onset_tick, 2, meta(0x05, karaoke_text(*note.lyrics[0]))});
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+    return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+  });
+
+  std::vector<std::uint8_t> track;
+  std::uint64_t now = 0;
+  for (const Event& event : events) {
+    put_quantity(track, event.tick - now);
+    now = event.tick;
+    track.insert(track.end(), event.bytes.begin(), event.bytes.end());
+  }
+  // The track ends when the last silent part does.
+  put_quantity(track, score.total_ticks - now);
+  track.insert(track.end(), {0xFF, 0x2F, 0x00});
+
+  std::vector<std::uint8_t> file{'M', 'T', 'h', 'd'};
+  put_big_endian(file, 6, 4);
+  put_big_endian(file, 0, 2);  // format 0
+  put_big_endian(file, 1, 2);  // one track
+  put_big_endian(file, timing.division, 2);
+  file.insert(file.end(), {'M', 'T', 'r', 'k'});
+  put_big_endian(file, static_cast<std::uint32_t>(track.size()), 4);
+  file.insert(file.end(), track.begin(), track.end());
+  return file;
+}
+
+}  // namespace velloran::cli::notation

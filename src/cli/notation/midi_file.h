@@ -1,0 +1,32 @@
+#pragma once
+// A song as a Standard MIDI File (format 0) with its words as lyric events, timed so that one
+// MIDI tick is one player tick: every note starts and stops on the tick the player gives it.
+
+#include <cstdint>
+#include <vector>
+
+#include "cli/notation/score.h"
+
+namespace velloran::cli::notation {
+
+// General MIDI programme 81, "Lead 1 (square)", numbered from 0 as the event carries it.
+inline constexpr std::uint8_t square_lead_program = 80;
+
+struct MidiTiming {
+  std::uint16_t division = 0;  // ticks per quarter note: the song's quarter in ticks
+  std::uint32_t microseconds_per_quarter = 0;  // so that a tick lasts one player tick
+};
+
+// The division is the song's quarter note in player ticks (so a notation program reads the
+// beats right) and the tempo the nearest whole number of microseconds for that many player
+// ticks: a MIDI tick then lasts one player tick to within 0.5 microseconds per quarter.
+MidiTiming midi_timing(const Score& score);
+
+// Format 0, one track: the title as the track name, tempo, time and key signatures, programme
+// 81, each note on at its onset and off when its sounding part ends (the silent part that the
+// articulation leaves is silence in the file too), and the first stanza's syllables as lyric
+// events (FF 05) at their notes' onsets. A syllable that ends a word carries a space after it,
+// one that ends a line a carriage return, as karaoke players expect.
+std::vector<std::uint8_t> midi_file(const Score& score);
+
+}  // namespace velloran::cli::notation

@@ -1,0 +1,202 @@
+// The MIDI files of the songbook, read back by the tests' own reader: every note of every song on
+// and off at the player's own ticks, the tempo that makes a MIDI tick one player tick, and the
+// words as lyric events at their notes' onsets.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/catalogue/song_catalogue.h"
+#include "cli/notation/midi_file.h"
+#include "cli/notation/score.h"
+#include "midi_reader.h"
+#include "music/music_string.h"
+
+namespace velloran::testing {
+namespace {
+
+using cli::notation::Lyric;
+using cli::notation::Syllabic;
+
+struct SoundedNote {
+  std::uint64_t on = 0;
+  std::uint64_t off = 0;
+  int key = 0;
+  friend bool operator==(const SoundedNote&, const SoundedNote&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SoundedNote& note) {
+  return out << "key " << note.key << " " << note.on << "-" << note.off;
+}
+
+// What the player does with the song, straight from the interpreter: the sounding part of each
+// note, at the key whose octave and semitone give its divisor.
+std::vector<SoundedNote> player_notes(const app::SongRecord& song) {
+  std::vector<SoundedNote> notes;
+  music::MusicState state;
+  std::uint64_t tick = 0;
+  for (std::string_view phrase : song.melody) {
+    for (const music::NoteEntry& entry : music::interpret_music(phrase, state).notes) {
+      if (entry.tone_divisor != music::rest_divisor) {
+        int key = -1;
+        for (int octave = 0; octave <= 6; ++octave)
+          for (int semitone = 0; semitone < 12; ++semitone)
+            if ((music::note_divisor_table[semitone] >> octave) == entry.tone_divisor)
+              key = 12 * (octave + 3) + semitone;
+        notes.push_back({tick, tick + entry.sounding_ticks, key});
+      }
+      tick += entry.sounding_ticks + entry.silent_ticks;
+    }
+  }
+  return notes;
+}
+
+std::vector<SoundedNote> file_notes(const MidiRead& read) {
+  std::vector<SoundedNote> notes;
+  std::vector<std::size_t> open(128, SIZE_MAX);
+  for (const MidiEvent& event : read.track_events.at(0)) {
+    const int kind = event.status >> 4;
+    if (kind == 0x9 && event.data[1] > 0) {
+      EXPECT_EQ(open[event.data[0]], SIZE_MAX) << "key " << int(event.data[0]) << " struck twice";
+      open[event.data[0]] = notes.size();
+      notes.push_back({event.tick, 0, event.data[0]});
+    } else if (kind == 0x8 || kind == 0x9) {
+      EXPECT_NE(open[event.data[0]], SIZE_MAX)
+          << "key " << int(event.data[0]) << " released unstruck";
+      if (open[event.data[0]] == SIZE_MAX) continue;
+      notes[open[event.data[0]]].off = event.tick;
+      open[event.data[0]] = SIZE_MAX;
+    }
+  }
+  return notes;
+}
+
+std::vector<const MidiEvent*> metas(const MidiRead& read, std::uint8_t type) {
+  std::vector<const MidiEvent*> found;
+  for (const MidiEvent& event : read.track_events.at(0))
+    if (event.status == 0xFF && event.meta_type == type) found.push_back(&event);
+  return found;
+}
+
+TEST(MidiFile, EveryNoteOfEverySongSoundsOnThePlayersTicks) {
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok()) << score.problem().message;
+    const MidiRead read = read_midi(cli::notation::midi_file(*score));
+    EXPECT_EQ(read.format, 0);
+    ASSERT_EQ(read.tracks, 1);
+    EXPECT_EQ(file_notes(read), player_notes(song));
+    // The track lasts as long as the melody, its last silent part included.
+    const auto end = metas(read, 0x2F);
+    ASSERT_EQ(end.size(), 1u);
+    music::MusicState state;
+    std::uint64_t ticks = 0;
+    for (std::string_view phrase : song.melody)
+      for (const auto& entry : music::interpret_music(phrase, state).notes)
+        ticks += entry.sounding_ticks + entry.silent_ticks;
+    EXPECT_EQ(end[0]->tick, ticks);
+    const auto programs = [&] {
+      std::vector<int> found;
+      for (const MidiEvent& event : read.track_events[0])
+        if ((event.status >> 4) == 0xC) found.push_back(event.data[0]);
+      return found;
+    }();
+    EXPECT_EQ(programs, std::vector<int>{80});
+  }
+}
+
+TEST(MidiFile, OneTickLastsOnePlayerTick) {
+  const double player_tick_us = 2048.0 / 1193180.0 * 1e6;
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok());
+    const MidiRead read = read_midi(cli::notation::midi_file(*score));
+    const auto tempos = metas(read, 0x51);
+    ASSERT_EQ(tempos.size(), 1u);
+    EXPECT_EQ(tempos[0]->tick, 0u);
+    const auto& d = tempos[0]->data;
+    ASSERT_EQ(d.size(), 3u);
+    const double us_per_quarter = (d[0] << 16) | (d[1] << 8) | d[2];
+    // Rounded to the microsecond per quarter: at most half a microsecond off per quarter note.
+    EXPECT_LE(std::abs(us_per_quarter - player_tick_us * read.division), 0.5);
+    // A quarter note of the song is one beat of the file.
+    EXPECT_EQ(read.division, score->whole_note_ticks / 4);
+  }
+}
+
+TEST(MidiFile, SignaturesFollowTheCatalogue) {
+  struct Case {
+    int song;
+    std::vector<std::uint8_t> time;
+    std::vector<std::uint8_t> key;
+  };
+  const Case cases[] = {
+      {1, {4, 2, 24, 8}, {1, 0}},      // G major, 4/4
+      {3, {3, 2, 24, 8}, {1, 1}},      // E minor, 3/4
+      {10, {3, 2, 24, 8}, {0xFF, 0}},  // F major, 3/4
+      {25, {6, 3, 36, 8}, {0xFF, 1}},  // D minor, 6/8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("song " + std::to_string(c.song));
+    const auto score = cli::notation::score_of(app::song_record(c.song));
+    ASSERT_TRUE(score.ok());
+    const MidiRead read = read_midi(cli::notation::midi_file(*score));
+    ASSERT_EQ(metas(read, 0x58).size(), 1u);
+    EXPECT_EQ(metas(read, 0x58)[0]->data, c.time);
+    ASSERT_EQ(metas(read, 0x59).size(), 1u);
+    EXPECT_EQ(metas(read, 0x59)[0]->data, c.key);
+    ASSERT_EQ(metas(read, 0x03).size(), 1u);
+    const auto& name = metas(read, 0x03)[0]->data;
+    EXPECT_EQ(std::string(name.begin(), name.end()), score->title);
+  }
+}
+
+Lyric sung(std::string text, Syllabic syllabic = Syllabic::single) {
+  Lyric lyric;
+  lyric.text = std::move(text);
+  lyric.syllabic = syllabic;
+  return lyric;
+}
+Lyric held() {
+  Lyric hold;
+  hold.hold = true;
+  return hold;
+}
+
+// Song 10 opens C F G A (a rest comes later): "Live a life of" with "life" held over a note.
+TEST(MidiFile, SyllablesAreLyricEventsAtTheirNotesOnsets) {
+  const app::SongRecord& song = app::song_record(10);
+  const std::vector<cli::notation::StanzaWords> stanzas = {
+      {sung("Live"), sung("a"), sung("li", Syllabic::begin), sung("fe", Syllabic::end), held(),
+       sung("of")},
+      {sung("Walk")}};
+  const auto score = cli::notation::score_of(song, stanzas);
+  ASSERT_TRUE(score.ok()) << score.problem().message;
+  const MidiRead read = read_midi(cli::notation::midi_file(*score));
+  const std::vector<SoundedNote> notes = player_notes(song);
+  std::vector<std::pair<std::uint64_t, std::string>> lyrics;
+  for (const MidiEvent* event : metas(read, 0x05))
+    lyrics.push_back({event->tick, std::string(event->data.begin(), event->data.end())});
+  const std::vector<std::pair<std::uint64_t, std::string>> expected = {{notes[0].on, "Live "},
+                                                                       {notes[1].on, "a "},
+                                                                       {notes[2].on, "li"},
+                                                                       {notes[3].on, "fe "},
+                                                                       {notes[5].on, "of\r"}};
+  EXPECT_EQ(lyrics, expected);
+  // Only the first stanza is sung in a file that plays the melody once.
+  EXPECT_TRUE(metas(read, 0x01).empty());
+}
+
+TEST(MidiFile, TooManySyllablesAreRefused) {
+  const app::SongRecord& song = app::song_record(10);
+  const cli::notation::StanzaWords stanza(200, sung("la"));
+  EXPECT_FALSE(cli::notation::score_of(song, {stanza}).ok());
+}
+
+}  // namespace
+}  // namespace velloran::testing
