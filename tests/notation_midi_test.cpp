@@ -33,24 +33,25 @@ std::ostream& operator<<(std::ostream& out, const SoundedNote& note) {
 }
 
 // What the player does with the song, straight from the interpreter: the sounding part of each
-// note, at the key whose octave and semitone give its divisor.
-std::vector<SoundedNote> player_notes(const app::SongRecord& song) {
+// note, at the key whose octave and semitone give its divisor; the tune played `times` over.
+std::vector<SoundedNote> player_notes(const app::SongRecord& song, int times = 1) {
   std::vector<SoundedNote> notes;
   music::MusicState state;
   std::uint64_t tick = 0;
-  for (std::string_view phrase : song.melody) {
-    for (const music::NoteEntry& entry : music::interpret_music(phrase, state).notes) {
-      if (entry.tone_divisor != music::rest_divisor) {
-        int key = -1;
-        for (int octave = 0; octave <= 6; ++octave)
-          for (int semitone = 0; semitone < 12; ++semitone)
-            if ((music::note_divisor_table[semitone] >> octave) == entry.tone_divisor)
-              key = 12 * (octave + 3) + semitone;
-        notes.push_back({tick, tick + entry.sounding_ticks, key});
+  for (int time = 0; time < times; ++time)
+    for (std::string_view phrase : song.melody) {
+      for (const music::NoteEntry& entry : music::interpret_music(phrase, state).notes) {
+        if (entry.tone_divisor != music::rest_divisor) {
+          int key = -1;
+          for (int octave = 0; octave <= 6; ++octave)
+            for (int semitone = 0; semitone < 12; ++semitone)
+              if ((music::note_divisor_table[semitone] >> octave) == entry.tone_divisor)
+                key = 12 * (octave + 3) + semitone;
+          notes.push_back({tick, tick + entry.sounding_ticks, key});
+        }
+        tick += entry.sounding_ticks + entry.silent_ticks;
       }
-      tick += entry.sounding_ticks + entry.silent_ticks;
     }
-  }
   return notes;
 }
 
@@ -89,15 +90,18 @@ TEST(MidiFile, EveryNoteOfEverySongSoundsOnThePlayersTicks) {
     const MidiRead read = read_midi(cli::notation::midi_file(*score));
     EXPECT_EQ(read.format, 0);
     ASSERT_EQ(read.tracks, 1);
-    EXPECT_EQ(file_notes(read), player_notes(song));
-    // The track lasts as long as the melody, its last silent part included.
+    // Once for each stanza, or once for a song whose words are not set.
+    const int times = std::max(1, score->stanza_count);
+    EXPECT_EQ(file_notes(read), player_notes(song, times));
+    // The track lasts as long as the melodies, the last silent part included.
     const auto end = metas(read, 0x2F);
     ASSERT_EQ(end.size(), 1u);
     music::MusicState state;
     std::uint64_t ticks = 0;
-    for (std::string_view phrase : song.melody)
-      for (const auto& entry : music::interpret_music(phrase, state).notes)
-        ticks += entry.sounding_ticks + entry.silent_ticks;
+    for (int time = 0; time < times; ++time)
+      for (std::string_view phrase : song.melody)
+        for (const auto& entry : music::interpret_music(phrase, state).notes)
+          ticks += entry.sounding_ticks + entry.silent_ticks;
     EXPECT_EQ(end[0]->tick, ticks);
     const auto programs = [&] {
       std::vector<int> found;
@@ -178,17 +182,17 @@ TEST(MidiFile, SyllablesAreLyricEventsAtTheirNotesOnsets) {
   const auto score = cli::notation::score_of(song, stanzas);
   ASSERT_TRUE(score.ok()) << score.problem().message;
   const MidiRead read = read_midi(cli::notation::midi_file(*score));
-  const std::vector<SoundedNote> notes = player_notes(song);
+  const std::vector<SoundedNote> notes = player_notes(song, 2);
+  const std::size_t second = notes.size() / 2;
   std::vector<std::pair<std::uint64_t, std::string>> lyrics;
   for (const MidiEvent* event : metas(read, 0x05))
     lyrics.push_back({event->tick, std::string(event->data.begin(), event->data.end())});
-  const std::vector<std::pair<std::uint64_t, std::string>> expected = {{notes[0].on, "Live "},
-                                                                       {notes[1].on, "a "},
-                                                                       {notes[2].on, "li"},
-                                                                       {notes[3].on, "fe "},
-                                                                       {notes[5].on, "of\r"}};
+  const std::vector<std::pair<std::uint64_t, std::string>> expected = {
+      {notes[0].on, "Live "}, {notes[1].on, "a "},   {notes[2].on, "li"},
+      {notes[3].on, "fe "},   {notes[5].on, "of\r"}, {notes[second].on, "Walk\r"}};
   EXPECT_EQ(lyrics, expected);
-  // Only the first stanza is sung in a file that plays the melody once.
+  // The tune twice, once for each stanza; the words as lyrics only, no text events.
+  EXPECT_EQ(file_notes(read), notes);
   EXPECT_TRUE(metas(read, 0x01).empty());
 }
 

@@ -81,17 +81,24 @@ std::vector<std::uint8_t> midi_file(const Score& score) {
       {0, 0, meta(0x59, {static_cast<char>(score.key.fifths), score.key.minor ? '\1' : '\0'})});
   events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | channel), square_lead_program}});
 
-  for (const ScoreNote& note : score.notes) {
-    if (note.pitch && note.sounding_ticks > 0) {
-      const auto key = static_cast<std::uint8_t>(note.pitch->midi_key());
-      events.push_back(
-          {note.onset_tick, 3, {static_cast<std::uint8_t>(0x90 | channel), key, velocity}});
-      events.push_back({note.onset_tick + note.sounding_ticks,
-                        1,
-                        {static_cast<std::uint8_t>(0x80 | channel), key, 0x40}});
+  // The tune once for each stanza, as the replays sing them, one right after the other.
+  const int passes = std::max(1, score.stanza_count);
+  for (int pass = 0; pass < passes; ++pass) {
+    const std::uint64_t start = score.total_ticks * static_cast<std::uint64_t>(pass);
+    for (const ScoreNote& note : score.notes) {
+      const std::uint64_t onset = start + note.onset_tick;
+      if (note.pitch && note.sounding_ticks > 0) {
+        const auto key = static_cast<std::uint8_t>(note.pitch->midi_key());
+        events.push_back({onset, 3, {static_cast<std::uint8_t>(0x90 | channel), key, velocity}});
+        events.push_back({onset + note.sounding_ticks,
+                          1,
+                          {static_cast<std::uint8_t>(0x80 | channel), key, 0x40}});
+      }
+      const auto pass_index = static_cast<std::size_t>(pass);
+      if (pass_index < note.lyrics.size() && note.lyrics[pass_index] &&
+          !note.lyrics[pass_index]->hold)
+        events.push_back({onset, 2, meta(0x05, karaoke_text(*note.lyrics[pass_index]))});
     }
-    if (!note.lyrics.empty() && note.lyrics[0] && !note.lyrics[0]->hold)
-      events.push_back({note.onset_tick, 2, meta(0x05, karaoke_text(*note.lyrics[0]))});
   }
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
     return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
@@ -105,7 +112,7 @@ std::vector<std::uint8_t> midi_file(const Score& score) {
     track.insert(track.end(), event.bytes.begin(), event.bytes.end());
   }
   // The track ends when the last silent part does.
-  put_quantity(track, score.total_ticks - now);
+  put_quantity(track, score.total_ticks * static_cast<std::uint64_t>(passes) - now);
   track.insert(track.end(), {0xFF, 0x2F, 0x00});
 
   std::vector<std::uint8_t> file{'M', 'T', 'h', 'd'};

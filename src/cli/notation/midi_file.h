@@ -24,9 +24,10 @@ MidiTiming midi_timing(const Score& score);
 
 // Format 0, one track: the title as the track name, tempo, time and key signatures, programme
 // 81, each note on at its onset and off when its sounding part ends (the silent part that the
-// articulation leaves is silence in the file too), and the first stanza's syllables as lyric
-// events (FF 05) at their notes' onsets. A syllable that ends a word carries a space after it,
-// one that ends a line a carriage return, as karaoke players expect.
+// articulation leaves is silence in the file too), and the syllables as lyric events (FF 05) at
+// their notes' onsets. A song of several stanzas plays the tune once for each, back to back, as
+// its replays do. A syllable that ends a word carries a space after it, one that ends a line a
+// carriage return, as karaoke players expect.
 std::vector<std::uint8_t> midi_file(const Score& score);
 
 }  // namespace velloran::cli::notation
