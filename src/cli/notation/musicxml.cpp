@@ -1,0 +1,278 @@
+#include "cli/notation/musicxml.h"
+
+#include <array>
+#include <map>
+#include <string_view>
+
+namespace velloran::cli::notation {
+
+namespace {
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string_view type_name(int base_units) {
+  switch (base_units) {
+    case 256:
+      return "whole";
+    case 128:
+      return "half";
+    case 64:
+      return "quarter";
+    case 32:
+      return "eighth";
+    case 16:
+      return "16th";
+    case 8:
+      return "32nd";
+    case 4:
+      return "64th";
+    case 2:
+      return "128th";
+    default:
+      return "256th";
+  }
+}
+
+std::string_view syllabic_name(Syllabic syllabic) {
+  switch (syllabic) {
+    case Syllabic::begin:
+      return "begin";
+    case Syllabic::middle:
+      return "middle";
+    case Syllabic::end:
+      return "end";
+    case Syllabic::single:
+      break;
+  }
+  return "single";
+}
+
+// The alteration each step has in the key signature.
+std::map<char, int> signature_alters(const Key& key) {
+  constexpr std::string_view sharps = "FCGDAEB";
+  constexpr std::string_view flats = "BEADGCF";
+  std::map<char, int> alters;
+  for (int i = 0; i < key.fifths && i < 7; ++i) alters[sharps[static_cast<std::size_t>(i)]] = 1;
+  for (int i = 0; i < -key.fifths && i < 7; ++i) alters[flats[static_cast<std::size_t>(i)]] = -1;
+  return alters;
+}
+
+class Writer {
+ public:
+  void open(std::string_view element, std::string_view attributes = {}) {
+    indent();
+    text_ += "<" + std::string(element) + (attributes.empty() ? "" : " ") +
+             std::string(attributes) + ">\n";
+    ++depth_;
+  }
+  void close(std::string_view element) {
+    --depth_;
+    indent();
+    text_ += "</" + std::string(element) + ">\n";
+  }
+  void leaf(std::string_view element, std::string_view value, std::string_view attributes = {}) {
+    indent();
+    text_ += "<" + std::string(element) + (attributes.empty() ? "" : " ") +
+             std::string(attributes) + ">" + escaped(value) + "</" + std::string(element) + ">\n";
+  }
+  void empty(std::string_view element, std::string_view attributes = {}) {
+    indent();
+    text_ += "<" + std::string(element) + (attributes.empty() ? "" : " ") +
+             std::string(attributes) + "/>\n";
+  }
+  void raw(std::string_view text) { text_ += text; }
+  std::string take() { return std::move(text_); }
+
+ private:
+  void indent() { text_.append(static_cast<std::size_t>(depth_) * 2, ' '); }
+  std::string text_;
+  int depth_ = 0;
+};
+
+void write_attributes(Writer& out, const Score& score) {
+  out.open("attributes");
+  out.leaf("divisions", std::to_string(units_per_quarter));
+  out.open("key");
+  out.leaf("fifths", std::to_string(score.key.fifths));
+  out.leaf("mode", score.key.minor ? "minor" : "major");
+  out.close("key");
+  out.open("time");
+  out.leaf("beats", std::to_string(score.metre.beats));
+  out.leaf("beat-type", std::to_string(score.metre.beat_type));
+  out.close("time");
+  out.open("clef");
+  out.leaf("sign", "G");
+  out.leaf("line", "2");
+  out.close("clef");
+  out.close("attributes");
+}
+
+void write_tempo(Writer& out, const Score& score) {
+  out.open("direction", "placement=\"above\"");
+  out.open("direction-type");
+  out.open("metronome");
+  out.leaf("beat-unit", "quarter");
+  out.leaf("per-minute", std::to_string(score.tempo));
+  out.close("metronome");
+  out.close("direction-type");
+  out.empty("sound", "tempo=\"" + std::to_string(score.tempo) + "\"");
+  out.close("direction");
+}
+
+void write_lyrics(Writer& out, const ScoreNote& note) {
+  for (std::size_t stanza = 0; stanza < note.lyrics.size(); ++stanza) {
+    if (!note.lyrics[stanza]) continue;
+    const Lyric& lyric = *note.lyrics[stanza];
+    const std::string number = "number=\"" + std::to_string(stanza + 1) + "\"";
+    if (lyric.hold) {
+      // The line of a held syllable runs on under this note.
+      out.open("lyric", number);
+      out.empty("extend", "type=\"continue\"");
+      out.close("lyric");
+      continue;
+    }
+    out.open("lyric", number);
+    out.leaf("syllabic", syllabic_name(lyric.syllabic));
+    out.leaf("text", lyric.text);
+    if (lyric.extended) out.empty("extend", "type=\"start\"");
+    out.close("lyric");
+  }
+}
+
+}  // namespace
+
+std::string musicxml_document(const Score& score, const std::string& software) {
+  Writer out;
+  out.raw(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+      "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+      "\"http://www.musicxml.org/dtds/partwise.dtd\">\n");
+  out.open("score-partwise", "version=\"4.0\"");
+  out.open("work");
+  out.leaf("work-title", score.title);
+  out.close("work");
+  out.leaf("movement-title", score.title);
+  out.open("identification");
+  out.open("encoding");
+  out.leaf("software", software);
+  out.close("encoding");
+  out.close("identification");
+  out.open("credit", "page=\"1\"");
+  out.leaf("credit-type", "title");
+  out.leaf("credit-words", score.title,
+           "default-x=\"600\" default-y=\"1500\" justify=\"center\" valign=\"top\" "
+           "font-size=\"20\"");
+  out.close("credit");
+  if (!score.reference.empty()) {
+    out.open("credit", "page=\"1\"");
+    out.leaf("credit-type", "subtitle");
+    out.leaf("credit-words", score.reference,
+             "default-x=\"600\" default-y=\"1440\" justify=\"center\" valign=\"top\" "
+             "font-size=\"12\"");
+    out.close("credit");
+  }
+  out.open("part-list");
+  out.open("score-part", "id=\"P1\"");
+  out.leaf("part-name", "Melody");
+  out.open("score-instrument", "id=\"P1-I1\"");
+  out.leaf("instrument-name", "Square lead");
+  out.close("score-instrument");
+  out.open("midi-instrument", "id=\"P1-I1\"");
+  out.leaf("midi-channel", "1");
+  out.leaf("midi-program", "81");
+  out.close("midi-instrument");
+  out.close("score-part");
+  out.close("part-list");
+
+  out.open("part", "id=\"P1\"");
+  const std::map<char, int> signature = signature_alters(score.key);
+  const std::vector<Bar> bars = bars_of(score);
+  for (std::size_t b = 0; b < bars.size(); ++b) {
+    const Bar& bar = bars[b];
+    out.open("measure", "number=\"" + std::to_string(bar.number) + "\"" +
+                            (bar.implicit ? " implicit=\"yes\"" : ""));
+    if (b == 0) {
+      write_attributes(out, score);
+      write_tempo(out, score);
+    }
+    // Accidentals hold to the end of the bar, for the step in that octave.
+    std::map<std::pair<char, int>, int> in_force;
+    for (const NotePiece& piece : bar.pieces) {
+      const ScoreNote& note = score.notes[piece.note];
+      out.open("note");
+      if (note.pitch) {
+        out.open("pitch");
+        out.leaf("step", std::string(1, note.pitch->step));
+        if (note.pitch->alter != 0) out.leaf("alter", std::to_string(note.pitch->alter));
+        out.leaf("octave", std::to_string(note.pitch->octave));
+        out.close("pitch");
+      } else {
+        out.empty("rest");
+      }
+      out.leaf("duration", std::to_string(piece.units));
+      const bool tied_from = note.pitch && !piece.first;
+      const bool tied_to = note.pitch && !piece.last;
+      if (tied_from) out.empty("tie", "type=\"stop\"");
+      if (tied_to) out.empty("tie", "type=\"start\"");
+      out.leaf("voice", "1");
+      out.leaf("type", type_name(piece.base_units));
+      for (int dot = 0; dot < piece.dots; ++dot) out.empty("dot");
+      if (note.pitch) {
+        const auto place = std::pair{note.pitch->step, note.pitch->octave};
+        const auto signed_alter = signature.find(note.pitch->step);
+        const int expected = in_force.contains(place)          ? in_force[place]
+                             : signed_alter != signature.end() ? signed_alter->second
+                                                               : 0;
+        if (note.pitch->alter != expected && !tied_from) {
+          out.leaf("accidental", note.pitch->alter > 0   ? "sharp"
+                                 : note.pitch->alter < 0 ? "flat"
+                                                         : "natural");
+        }
+        in_force[place] = note.pitch->alter;
+      }
+      if (tied_from || tied_to) {
+        out.open("notations");
+        if (tied_from) out.empty("tied", "type=\"stop\"");
+        if (tied_to) out.empty("tied", "type=\"start\"");
+        out.close("notations");
+      }
+      if (piece.first) write_lyrics(out, note);
+      out.close("note");
+    }
+    if (b + 1 == bars.size()) {
+      out.open("barline", "location=\"right\"");
+      out.leaf("bar-style", "light-heavy");
+      out.close("barline");
+    }
+    out.close("measure");
+  }
+  out.close("part");
+  out.close("score-partwise");
+  return out.take();
+}
+
+}  // namespace velloran::cli::notation

@@ -1,0 +1,322 @@
+// The MusicXML of the songbook, read back with libxml2: bars as long as the metre, every note of
+// every song at the player's pitch and length (ties joined), the syllables of every stanza under
+// their notes, and LilyPond's own importer taking each file without a complaint.
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xpath.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/catalogue/song_catalogue.h"
+#include "cli/notation/musicxml.h"
+#include "cli/notation/score.h"
+#include "music/music_string.h"
+#include "tool_run.h"
+
+namespace velloran::testing {
+namespace {
+
+using cli::notation::Lyric;
+using cli::notation::Syllabic;
+
+struct Document {
+  std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc{nullptr, xmlFreeDoc};
+  explicit Document(const std::string& text)
+      : doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), "score.musicxml", "UTF-8",
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+            xmlFreeDoc) {}
+};
+
+std::string name_of(const xmlNode* node) {
+  return reinterpret_cast<const char*>(node->name);
+}
+
+std::vector<xmlNode*> children(const xmlNode* node, const std::string& name) {
+  std::vector<xmlNode*> found;
+  for (xmlNode* child = node->children; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && name_of(child) == name) found.push_back(child);
+  return found;
+}
+
+xmlNode* child(const xmlNode* node, const std::string& name) {
+  const auto found = children(node, name);
+  return found.empty() ? nullptr : found[0];
+}
+
+std::string text_of(const xmlNode* node) {
+  if (!node) return {};
+  xmlChar* content = xmlNodeGetContent(node);
+  std::string text = content ? reinterpret_cast<const char*>(content) : "";
+  xmlFree(content);
+  return text;
+}
+
+std::string attribute(const xmlNode* node, const char* name) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+  std::string text = value ? reinterpret_cast<const char*>(value) : "";
+  xmlFree(value);
+  return text;
+}
+
+struct ReadNote {
+  int key = -1;  // MIDI key; -1 for a rest
+  int duration = 0;
+  std::vector<std::pair<int, Lyric>> lyrics;  // lyric number, what it sings
+};
+
+struct ReadScore {
+  int divisions = 0;
+  int fifths = 0;
+  int beats = 0;
+  int beat_type = 0;
+  int tempo = 0;
+  std::vector<int> bar_durations;
+  std::vector<bool> implicit_bars;
+  std::vector<ReadNote> notes;  // tied pieces joined
+  std::vector<std::string> credits;
+};
+
+ReadScore read_score(const std::string& text) {
+  ReadScore read;
+  Document document(text);
+  EXPECT_NE(document.doc, nullptr) << "not well-formed XML";
+  if (!document.doc) return read;
+  const xmlNode* root = xmlDocGetRootElement(document.doc.get());
+  EXPECT_EQ(name_of(root), "score-partwise");
+  EXPECT_EQ(attribute(root, "version"), "4.0");
+  for (const xmlNode* credit : children(root, "credit"))
+    read.credits.push_back(text_of(child(credit, "credit-words")));
+  const auto parts = children(root, "part");
+  EXPECT_EQ(parts.size(), 1u);
+  if (parts.empty()) return read;
+  bool tie_open = false;
+  for (const xmlNode* measure : children(parts[0], "measure")) {
+    read.implicit_bars.push_back(attribute(measure, "implicit") == "yes");
+    int bar = 0;
+    if (const xmlNode* attributes = child(measure, "attributes")) {
+      read.divisions = std::atoi(text_of(child(attributes, "divisions")).c_str());
+      read.fifths = std::atoi(text_of(child(child(attributes, "key"), "fifths")).c_str());
+      read.beats = std::atoi(text_of(child(child(attributes, "time"), "beats")).c_str());
+      read.beat_type = std::atoi(text_of(child(child(attributes, "time"), "beat-type")).c_str());
+    }
+    for (const xmlNode* direction : children(measure, "direction"))
+      if (const xmlNode* sound = child(direction, "sound"))
+        read.tempo = std::atoi(attribute(sound, "tempo").c_str());
+    for (const xmlNode* note : children(measure, "note")) {
+      const int duration = std::atoi(text_of(child(note, "duration")).c_str());
+      bar += duration;
+      bool starts_tie = false, ends_tie = false;
+      for (const xmlNode* tie : children(note, "tie")) {
+        starts_tie |= attribute(tie, "type") == "start";
+        ends_tie |= attribute(tie, "type") == "stop";
+      }
+      EXPECT_EQ(ends_tie, tie_open) << "a tie that does not join two notes";
+      tie_open = starts_tie;
+      if (ends_tie) {
+        read.notes.back().duration += duration;
+        EXPECT_TRUE(children(note, "lyric").empty()) << "a syllable on a tied note";
+        continue;
+      }
+      ReadNote read_note;
+      read_note.duration = duration;
+      if (const xmlNode* pitch = child(note, "pitch")) {
+        constexpr int naturals[] = {9, 11, 0, 2, 4, 5, 7};
+        const std::string step = text_of(child(pitch, "step"));
+        read_note.key = 12 * (std::atoi(text_of(child(pitch, "octave")).c_str()) + 1) +
+                        naturals[step.at(0) - 'A'] +
+                        std::atoi(text_of(child(pitch, "alter")).c_str());
+      }
+      for (const xmlNode* lyric : children(note, "lyric")) {
+        Lyric sung;
+        const std::string syllabic = text_of(child(lyric, "syllabic"));
+        sung.syllabic = syllabic == "begin"    ? Syllabic::begin
+                        : syllabic == "middle" ? Syllabic::middle
+                        : syllabic == "end"    ? Syllabic::end
+                                               : Syllabic::single;
+        sung.text = text_of(child(lyric, "text"));
+        const xmlNode* extend = child(lyric, "extend");
+        sung.hold = sung.text.empty() && extend && attribute(extend, "type") == "continue";
+        sung.extended = !sung.hold && extend;
+        read_note.lyrics.push_back({std::atoi(attribute(lyric, "number").c_str()), sung});
+      }
+      read.notes.push_back(std::move(read_note));
+    }
+    read.bar_durations.push_back(bar);
+  }
+  EXPECT_FALSE(tie_open) << "a tie left open at the end";
+  return read;
+}
+
+// The player's notes: MIDI key from the divisor (-1 for rests), ticks, and the whole note then.
+struct PlayedNote {
+  int key = -1;
+  std::uint32_t ticks = 0;
+  std::uint16_t whole_note_ticks = 0;
+};
+
+std::vector<PlayedNote> played_notes(const app::SongRecord& song) {
+  std::vector<PlayedNote> notes;
+  music::MusicState state;
+  for (std::string_view phrase : song.melody) {
+    for (const music::NoteEntry& entry : music::interpret_music(phrase, state).notes) {
+      PlayedNote note{-1, entry.sounding_ticks + entry.silent_ticks, state.whole_note_ticks};
+      for (int octave = 0; octave <= 6; ++octave)
+        for (int semitone = 0; semitone < 12; ++semitone)
+          if (entry.tone_divisor != music::rest_divisor &&
+              (music::note_divisor_table[semitone] >> octave) == entry.tone_divisor)
+            note.key = 12 * (octave + 3) + semitone;
+      notes.push_back(note);
+    }
+  }
+  return notes;
+}
+
+void expect_matches_player(const app::SongRecord& song, const ReadScore& read) {
+  const std::vector<PlayedNote> played = played_notes(song);
+  ASSERT_EQ(read.notes.size(), played.size());
+  ASSERT_GT(read.divisions, 0);
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    SCOPED_TRACE("note " + std::to_string(i + 1));
+    EXPECT_EQ(read.notes[i].key, played[i].key);
+    // The written length, played at the song's whole note, gives the player's ticks up to the
+    // truncation of each halving (at most one tick each for the value and two dots).
+    const double ticks = static_cast<double>(read.notes[i].duration) * played[i].whole_note_ticks /
+                         (4.0 * read.divisions);
+    EXPECT_NEAR(ticks, played[i].ticks, 2.0);
+  }
+}
+
+TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok()) << score.problem().message;
+    const ReadScore read = read_score(cli::notation::musicxml_document(*score, "velloran"));
+    expect_matches_player(song, read);
+    EXPECT_EQ(read.fifths, score->key.fifths);
+    EXPECT_EQ(read.beats, score->metre.beats);
+    EXPECT_EQ(read.beat_type, score->metre.beat_type);
+    EXPECT_EQ(read.tempo, score->tempo);
+    // Every bar but a pickup and the last is full; a pickup is marked as incomplete.
+    const int full = read.divisions * 4 * read.beats / read.beat_type;
+    for (std::size_t bar = 0; bar < read.bar_durations.size(); ++bar) {
+      if (read.implicit_bars[bar]) {
+        EXPECT_EQ(bar, 0u);
+        EXPECT_LT(read.bar_durations[bar], full);
+      } else if (bar + 1 < read.bar_durations.size()) {
+        EXPECT_EQ(read.bar_durations[bar], full) << "bar " << bar + 1;
+      }
+    }
+    EXPECT_EQ(read.credits.at(0), score->title);
+    if (!score->reference.empty()) {
+      EXPECT_EQ(read.credits.at(1), score->reference);
+    }
+    // The syllables of every stanza under their notes, in order.
+    for (int stanza = 0; stanza < score->stanza_count; ++stanza) {
+      std::vector<Lyric> written, read_back;
+      for (const auto& note : score->notes)
+        if (note.lyrics[static_cast<std::size_t>(stanza)])
+          written.push_back(*note.lyrics[static_cast<std::size_t>(stanza)]);
+      for (const ReadNote& note : read.notes)
+        for (const auto& [number, lyric] : note.lyrics)
+          if (number == stanza + 1) read_back.push_back(lyric);
+      ASSERT_EQ(read_back.size(), written.size());
+      for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(read_back[i].text, written[i].text);
+        EXPECT_EQ(read_back[i].hold, written[i].hold);
+        if (!written[i].hold) {
+          EXPECT_EQ(read_back[i].syllabic, written[i].syllabic);
+        }
+      }
+    }
+  }
+}
+
+Lyric sung(std::string text, Syllabic syllabic = Syllabic::single) {
+  Lyric lyric;
+  lyric.text = std::move(text);
+  lyric.syllabic = syllabic;
+  return lyric;
+}
+
+Lyric held() {
+  Lyric hold;
+  hold.hold = true;
+  return hold;
+}
+
+// Two stanzas of test words on song 10: numbered lyrics, syllabic marks and a held syllable.
+TEST(MusicXml, StanzasAreNumberedLyricsWithTheirSyllabicMarks) {
+  const std::vector<cli::notation::StanzaWords> stanzas = {
+      {sung("Live"), sung("a"), sung("li", Syllabic::begin), sung("fe", Syllabic::end), held(),
+       sung("of")},
+      {sung("Ho", Syllabic::begin), sung("li", Syllabic::middle), sung("ness", Syllabic::end),
+       sung("& <love>")}};
+  const auto score = cli::notation::score_of(app::song_record(10), stanzas);
+  ASSERT_TRUE(score.ok());
+  const ReadScore read = read_score(cli::notation::musicxml_document(*score, "velloran"));
+  ASSERT_GE(read.notes.size(), 6u);
+  auto sung_on = [&](std::size_t note, int number) -> std::optional<Lyric> {
+    for (const auto& [n, lyric] : read.notes[note].lyrics)
+      if (n == number) return lyric;
+    return std::nullopt;
+  };
+  EXPECT_EQ(sung_on(2, 1)->syllabic, Syllabic::begin);
+  EXPECT_EQ(sung_on(3, 1)->text, "fe");
+  EXPECT_TRUE(sung_on(3, 1)->extended);
+  EXPECT_TRUE(sung_on(4, 1)->hold);
+  EXPECT_EQ(sung_on(5, 1)->text, "of");
+  EXPECT_EQ(sung_on(1, 2)->syllabic, Syllabic::middle);
+  EXPECT_EQ(sung_on(3, 2)->text, "& <love>");
+  EXPECT_FALSE(sung_on(4, 2));
+}
+
+// Song 1 in G major has F sharps only by its signature; song 10 in F major spells its A sharps
+// as the B flats of the key.
+TEST(MusicXml, PitchesAreSpelledInTheKey) {
+  const auto g_major = cli::notation::score_of(app::song_record(1));
+  ASSERT_TRUE(g_major.ok());
+  const std::string g_text = cli::notation::musicxml_document(*g_major, "velloran");
+  EXPECT_NE(g_text.find("<step>F</step>\n          <alter>1</alter>"), std::string::npos);
+  EXPECT_EQ(g_text.find("<accidental>"), std::string::npos);
+  const auto f_major = cli::notation::score_of(app::song_record(10));
+  ASSERT_TRUE(f_major.ok());
+  const std::string f_text = cli::notation::musicxml_document(*f_major, "velloran");
+  EXPECT_NE(f_text.find("<step>B</step>\n          <alter>-1</alter>"), std::string::npos);
+  EXPECT_EQ(f_text.find("<step>A</step>\n          <alter>1</alter>"), std::string::npos);
+  EXPECT_EQ(f_text.find("<accidental>"), std::string::npos);
+}
+
+TEST(MusicXml, LilyPondsImporterTakesEverySong) {
+  if (!tool_installed("musicxml2ly"))
+    GTEST_SKIP() << "musicxml2ly is not installed (Debian package lilypond)";
+  namespace fs = std::filesystem;
+  std::string folder = (fs::temp_directory_path() / "velloran-musicxml-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok());
+    const std::string name = "song-" + std::to_string(song.number);
+    std::ofstream(folder + "/" + name + ".musicxml")
+        << cli::notation::musicxml_document(*score, "velloran");
+    const ToolResult result =
+        run_tool({"musicxml2ly", "--output=" + name + ".ly", name + ".musicxml"}, folder);
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (const char* complaint : {"error", "Error", "warning", "Warning", "Traceback"})
+      EXPECT_EQ(result.err.find(complaint), std::string::npos) << result.err;
+    EXPECT_TRUE(fs::exists(folder + "/" + name + ".ly"));
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace velloran::testing
