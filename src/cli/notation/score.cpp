@@ -123,6 +123,7 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
   Score score;
   score.number = song.number;
   score.title = utf8_of(song.title);
+  score.menu_title = utf8_of(song.menu_title);
   score.reference = utf8_of(song.reference);
   Result<Key> key = key_named(std::string(content.key));
   if (!key) return key.problem();

@@ -64,8 +64,9 @@ struct Key {
 
 struct Score {
   int number = 0;
-  std::string title;      // UTF-8
-  std::string reference;  // UTF-8, possibly empty
+  std::string title;       // UTF-8, as the song's screen shows it
+  std::string menu_title;  // UTF-8, as the index lists it
+  std::string reference;   // UTF-8, possibly empty
   Key key;
   Metre metre;
   int tempo = 120;            // quarter notes a minute

@@ -1,0 +1,194 @@
+// The printed songbook: LilyPond source with the notes, ties and words in LilyPond's language,
+// the book of all 27 songs engraved into a PDF whose pages show what they should, and the
+// engraver run safely (no shell, a private folder left behind by nobody).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/catalogue/song_catalogue.h"
+#include "cli/notation/engrave.h"
+#include "cli/notation/lilypond.h"
+#include "cli/notation/score.h"
+#include "cli/notation/song_files.h"
+#include "tool_run.h"
+
+namespace velloran::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using cli::notation::Lyric;
+using cli::notation::Syllabic;
+
+struct ScratchFolder {
+  std::string path;
+  ScratchFolder() {
+    path = (fs::temp_directory_path() / "velloran-book-test-XXXXXX").string();
+    if (::mkdtemp(path.data()) == nullptr) std::abort();
+  }
+  ~ScratchFolder() { fs::remove_all(path); }
+};
+
+TEST(LilyPondSource, StringsAreQuotedWithTheirQuotesAndBackslashesEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Freedom!", "\"Freedom!\""},
+      {"say \"Lord\"", "\"say \\\"Lord\\\"\""},
+      {"a\\b #(x)", "\"a\\\\b #(x)\""},
+      {"", "\"\""},
+  };
+  for (const auto& [text, quoted] : cases) EXPECT_EQ(cli::notation::lilypond_string(text), quoted);
+}
+
+// Song 10 (F major, 3/4) opens C4 F4 G4 | A2 F4 | B-flat ...: LilyPond's names and octave
+// marks, bar checks after every full bar and the final bar line.
+TEST(LilyPondSource, NotesInLilyPondsLanguage) {
+  const auto score = cli::notation::score_of(app::song_record(10));
+  ASSERT_TRUE(score.ok());
+  const std::string notes = cli::notation::lilypond_notes(*score);
+  EXPECT_EQ(notes.rfind("c'4 f'4 g'4 |", 0), 0u) << notes;
+  EXPECT_NE(notes.find("a'2 f'4 |"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("bes'4"), std::string::npos);
+  EXPECT_EQ(notes.find("ais"), std::string::npos);
+  EXPECT_NE(notes.find("f'2. \\bar \"|.\""), std::string::npos) << notes;
+  // A bar check at every barline inside the song, and the final bar line.
+  const auto bars = cli::notation::bars_of(*score);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(notes.begin(), notes.end(), '|')), bars.size());
+}
+
+TEST(LilyPondSource, FirstStanzaUnderTheNotesTheRestAsVerses) {
+  auto word = [](std::string text, Syllabic syllabic = Syllabic::single) {
+    Lyric lyric;
+    lyric.text = std::move(text);
+    lyric.syllabic = syllabic;
+    return lyric;
+  };
+  Lyric hold;
+  hold.hold = true;
+  const std::vector<cli::notation::StanzaWords> stanzas = {
+      {word("Live"), word("a"), word("li", Syllabic::begin), word("fe", Syllabic::end), hold,
+       word("of")},
+      {word("Walk"), word("in"), word("hum", Syllabic::begin), word("ble", Syllabic::end),
+       word("love")}};
+  const auto score = cli::notation::score_of(app::song_record(10), stanzas);
+  ASSERT_TRUE(score.ok());
+  const std::string song = cli::notation::lilypond_song(*score, {});
+  EXPECT_NE(song.find("\"Live\" \"a\" \"li\" -- \"fe\" __ _ \"of\""), std::string::npos) << song;
+  EXPECT_NE(song.find("\\lyricsto \"melody\""), std::string::npos);
+  EXPECT_NE(song.find("\"Walk in humble love\""), std::string::npos) << song;
+  EXPECT_NE(song.find("title = \"LIVE A LIFE OF LOVE\""), std::string::npos);
+  EXPECT_NE(song.find("subtitle = \"Ephesians 5:2\""), std::string::npos);
+  EXPECT_NE(song.find("\\key f \\major \\time 3/4 \\tempo 4 = 120"), std::string::npos);
+}
+
+TEST(LilyPondSource, SongsWithoutWordsUnderTheirNotesPrintTheirLines) {
+  const app::SongRecord& record = app::song_record(10);
+  const auto score = cli::notation::score_of(record, {});
+  ASSERT_TRUE(score.ok());
+  const std::vector<std::string> lines = {"Live a life of love,", "As Christ loved us"};
+  const std::string song = cli::notation::lilypond_song(*score, lines);
+  EXPECT_EQ(song.find("\\lyricsto"), std::string::npos);
+  EXPECT_NE(song.find("\"Live a life of love,\"\n        \"As Christ loved us\""),
+            std::string::npos)
+      << song;
+}
+
+TEST(Engraving, WithoutTheEngraverTheProblemNamesThePackage) {
+  const auto pdf =
+      cli::notation::engrave_pdf("\\version \"2.24.0\" { c'4 }", "velloran-no-such-engraver");
+  ASSERT_FALSE(pdf.ok());
+  EXPECT_NE(pdf.problem().message.find("Debian package lilypond"), std::string::npos)
+      << pdf.problem().message;
+  EXPECT_FALSE(cli::notation::program_on_path("velloran-no-such-engraver"));
+  EXPECT_TRUE(cli::notation::program_on_path("sh"));
+}
+
+// A stand-in that fails, and one that succeeds without making a PDF; neither leaves its folder.
+TEST(Engraving, FailuresAreReportedAndTheFolderIsRemoved) {
+  ScratchFolder scratch;
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  ::setenv("TMPDIR", scratch.path.c_str(), 1);
+  const auto failed = cli::notation::engrave_pdf("{ c'4 }", "false");
+  const auto empty = cli::notation::engrave_pdf("{ c'4 }", "true");
+  if (old) {
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.problem().message.find("false failed"), std::string::npos);
+  ASSERT_FALSE(empty.ok());
+  EXPECT_NE(empty.problem().message.find("made no PDF"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(scratch.path));
+}
+
+// Dark pixels of a greyscale PGM ("P5") as pdftoppm writes it.
+std::size_t dark_pixels(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  EXPECT_EQ(magic, "P5");
+  std::size_t dark = 0;
+  for (int i = 0; i < width * height; ++i)
+    if (in.get() < maximum / 2) ++dark;
+  return dark;
+}
+
+TEST(Engraving, TheBookOfAllSongsWithItsContentsAndAPagePerSong) {
+  for (const char* tool : {"lilypond", "pdftotext", "pdftoppm", "pdfinfo"})
+    if (!tool_installed(tool))
+      GTEST_SKIP() << tool << " is not installed (Debian packages lilypond, poppler-utils)";
+  std::vector<int> all;
+  for (int number = 1; number <= app::song_count; ++number) all.push_back(number);
+  const auto pdf = cli::notation::songbook_pdf(all);
+  ASSERT_TRUE(pdf.ok()) << pdf.problem().message;
+  ScratchFolder scratch;
+  const std::string book = scratch.path + "/book.pdf";
+  std::ofstream(book, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pdf->data()), static_cast<std::streamsize>(pdf->size()));
+
+  const ToolResult info = run_tool({"pdfinfo", book});
+  ASSERT_EQ(info.status, 0) << info.err;
+  const std::size_t pages_at = info.out.find("Pages:");
+  ASSERT_NE(pages_at, std::string::npos);
+  const int pages = std::atoi(info.out.c_str() + pages_at + 6);
+  EXPECT_GE(pages, 1 + app::song_count);
+
+  const ToolResult contents = run_tool({"pdftotext", "-f", "1", "-l", "1", book, "-"});
+  ASSERT_EQ(contents.status, 0) << contents.err;
+  EXPECT_NE(contents.out.find("Contents"), std::string::npos);
+  EXPECT_NE(contents.out.find("1. Chosen People"), std::string::npos) << contents.out;
+  EXPECT_NE(contents.out.find("27. You Must Be Born Again"), std::string::npos);
+
+  // Every song begins on a page of its own that carries its title; song 10's is drawn too.
+  int page = 2;
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    bool found = false;
+    for (; page <= pages && !found; ++page) {
+      const std::string number = std::to_string(page);
+      const ToolResult text = run_tool({"pdftotext", "-f", number, "-l", number, book, "-"});
+      found = text.out.find(std::string(song.title)) != std::string::npos;
+      if (found && song.number == 10) {
+        const ToolResult picture =
+            run_tool({"pdftoppm", "-f", number, "-l", number, "-r", "40", "-gray", "-singlefile",
+                      book, scratch.path + "/song-10"});
+        ASSERT_EQ(picture.status, 0) << picture.err;
+        // A page of A4 at 40 dpi has some 150,000 pixels; a staff of notes darkens thousands.
+        EXPECT_GT(dark_pixels(scratch.path + "/song-10.pgm"), 2000u);
+        EXPECT_NE(text.out.find("Ephesians 5:2"), std::string::npos);
+      }
+    }
+    EXPECT_TRUE(found) << "no page with the title " << song.title;
+  }
+}
+
+}  // namespace
+}  // namespace velloran::testing
