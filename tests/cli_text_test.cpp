@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
+#include "app/catalogue/sung_words.h"
+#include "cli/song_setting.h"
 #include "cli/song_text.h"
 #include "cli_json_reader.h"
 #include "cli_run.h"
@@ -156,7 +158,7 @@ TEST(CliList, EverySongInAlignedColumnsWithItsLength) {
 
 // --- show ----------------------------------------------------------------------------------------
 
-TEST(CliShow, TitleReferenceWordsThenThePhrases) {
+TEST(CliShow, TitleReferenceWordsThePhrasesThenTheSetting) {
   for (int n : {5, 8, 19}) {  // with a reference, without, a custom screen
     const app::SongRecord& song = app::song_record(n);
     const RunResult r = run_velloran({"show", std::to_string(n)});
@@ -167,6 +169,8 @@ TEST(CliShow, TitleReferenceWordsThenThePhrases) {
     for (std::string_view line : song.lyrics) expected += std::string(line) + "\n";
     expected += "\nMelody:\n";
     for (std::string_view phrase : song.melody) expected += "  " + std::string(phrase) + "\n";
+    // Then the words under their notes, in the 80 columns of output that is not a terminal.
+    expected += cli::song_setting_text(song, 80);
     EXPECT_EQ(r.out, expected);
   }
   EXPECT_EQ(run_velloran({"show", "05"}).out, run_velloran({"show", "5"}).out);
@@ -187,7 +191,7 @@ TEST(CliShow, JsonOfEverySongReadsBackAsTheCatalogue) {
     const std::optional<JsonValue> json = JsonReader::read(r.out);
     ASSERT_TRUE(json.has_value()) << r.out;
     const JsonValue::Object& object = json->object();
-    EXPECT_EQ(object.size(), 6u);
+    EXPECT_EQ(object.size(), 7u);
     EXPECT_EQ(object.at("number").number(), n);
     EXPECT_EQ(object.at("menu_title").string(), song.menu_title);
     EXPECT_EQ(object.at("title").string(), song.title);
@@ -196,6 +200,22 @@ TEST(CliShow, JsonOfEverySongReadsBackAsTheCatalogue) {
               std::vector<std::string>(song.lyrics.begin(), song.lyrics.end()));
     EXPECT_EQ(strings_of(object.at("melody")),
               std::vector<std::string>(song.melody.begin(), song.melody.end()));
+    // The words as sung: stanza by stanza, phrase by phrase, one syllable or hold per note.
+    const auto setting = app::catalogue::read_sung_words(app::catalogue::song_content(n).sung);
+    ASSERT_TRUE(setting.ok());
+    const JsonValue::Array& stanzas = object.at("sung").array();
+    ASSERT_EQ(stanzas.size(), setting->size());
+    for (std::size_t s = 0; s < stanzas.size(); ++s) {
+      const JsonValue::Array& phrases = stanzas[s].array();
+      ASSERT_EQ(phrases.size(), (*setting)[s].size());
+      for (std::size_t p = 0; p < phrases.size(); ++p) {
+        std::vector<std::string> expected;
+        for (const auto& syllable : (*setting)[s][p]) {
+          expected.push_back(app::catalogue::underlay_of(syllable));
+        }
+        EXPECT_EQ(strings_of(phrases[p]), expected) << "stanza " << s + 1 << ", phrase " << p + 1;
+      }
+    }
   }
 }
 

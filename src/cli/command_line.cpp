@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
+#include "cli/song_setting.h"
 #include "cli/song_text.h"
 #include "cli/wav_export.h"
 #include "music/music_string.h"
@@ -242,7 +243,8 @@ Outcome show_command(const std::vector<std::string>& words) {
   const std::optional<int> number = song_number(parsed.operands[0]);
   if (!number) return usage_error(no_such_song(parsed.operands[0]));
   const app::SongRecord& song = app::song_record(*number);
-  print(has_option(parsed, "--json") ? song_json(song) : song_text(song));
+  print(has_option(parsed, "--json") ? song_json(song)
+                                     : song_text(song) + song_setting_text(song, output_width()));
   return finished_output();
 }
 

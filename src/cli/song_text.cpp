@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "cli/song_setting.h"
 #include "platform/host/cp437.h"
 #include "platform/sound.h"
 #include "platform/time_of_day.h"
@@ -160,7 +161,8 @@ std::string song_json(const app::SongRecord& song) {
   json += "  \"title\": " + json_string(song.title) + ",\n";
   json += "  \"reference\": " + json_string(song.reference) + ",\n";
   json += "  \"lyrics\": " + array(song.lyrics) + ",\n";
-  json += "  \"melody\": " + array(song.melody) + "\n";
+  json += "  \"melody\": " + array(song.melody) + ",\n";
+  json += "  \"sung\": " + song_setting_json(song) + "\n";
   return json + "}\n";
 }
 

@@ -27,7 +27,7 @@ std::string utf8_of(std::string_view text);
 std::string song_table();
 // Title, reference, words, then the phrases of the tune.
 std::string song_text(const app::SongRecord& song);
-// One JSON object with number, menu_title, title, reference, lyrics and melody.
+// One JSON object with number, menu_title, title, reference, lyrics, melody and sung.
 std::string song_json(const app::SongRecord& song);
 // A JSON string literal.
 std::string json_string(std::string_view text);

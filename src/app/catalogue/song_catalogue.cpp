@@ -344,3 +344,12 @@ const SongRecord& song_record(int number) {
 }
 
 }  // namespace velloran::app
+
+namespace velloran::app::catalogue {
+
+const SongContent& song_content(int number) {
+  if (number < 1 || number > song_count) throw std::out_of_range("no song with this number");
+  return *song_contents[static_cast<std::size_t>(number - 1)];
+}
+
+}  // namespace velloran::app::catalogue

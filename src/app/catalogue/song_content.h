@@ -1,6 +1,43 @@
 #pragma once
 // The words and the tune of each song, one file each under songs/, so that a song can be edited
 // in one place without reading code.
+//
+// Setting the words of a song
+// ---------------------------
+// A song gives its words twice: `lyrics`, the lines the screen shows, and `sung`, the same words
+// laid on the notes, one line of notation for each phrase of the melody:
+//
+//     "Free -- dom! Christ has set us free, _"
+//
+// Tokens stand between spaces. A word is one token; `--` joins the syllables of a longer word
+// ("Free -- dom!"); `_` holds the syllable before it over one more note. Every note of the phrase
+// takes exactly one token other than `--`, in order; rests take none. Punctuation stays on its
+// word, as on the screen. Joined up, the sung syllables are exactly the words of the lyric lines,
+// in order, each sung once.
+//
+// When the words are longer than one playing of the tune, they form stanzas of one metre: `sung`
+// lists them, each set to the whole tune, and the replay prompt plays the tune again for the next
+// one. The song's comment says so.
+//
+// `metre` and `pickup` place the barlines: the first barline of every phrase falls `pickup` 64ths
+// of a whole note after the phrase begins (its rests included), then one every bar; every phrase
+// fills whole bars, so the beats run on unbroken from phrase to phrase.
+//
+// What the checks ask of a set song (tests/catalogue_singing_test.cpp, `ctest -R Singing`):
+// - one syllable or hold per note, phrase by phrase and stanza by stanza; a hold follows a sung
+//   syllable of its phrase, and a stanza holds at most one for every eight notes;
+// - a line that begins with an unstressed word (an article, a preposition, a conjunction, a
+//   pronoun, an auxiliary) begins off the strong beats, on a pickup, and no line ends on one;
+// - a rest only where the words pause: after a word ending in punctuation or at a line's end;
+// - a tune of three or more phrases brings back at least one whole line of music, and a line of
+//   words that comes again is sung to the same notes;
+// - no two songs open with the same five intervals;
+// - the range: nothing below C or above G of octave 3; at most three notes above E of octave 3,
+//   each no longer than a quarter note;
+// - house style: every lyric line begins with a capital letter (after an opening quotation mark);
+//   pronouns for God are capitalised (He, Him, His, You, Your).
+// `velloran show N` prints the setting, the syllables under their notes with the barlines, so
+// that each line can be spoken in the rhythm of its notes before it is sung.
 
 #include <array>
 #include <span>
@@ -10,11 +47,19 @@ namespace velloran::app::catalogue {
 
 enum class Metre { four_four, three_four, six_eight };
 
+// Durations in the words' settings are counted in 64ths of a whole note: a dotted 32nd is 3.
+inline constexpr int whole_note = 64;
+
+// One stanza of the words as sung: a line of notation for each phrase of the melody.
+using SungStanza = std::span<const std::string_view>;
+
 struct SongContent {
   std::span<const std::string_view> lyrics;
   std::span<const std::string_view> melody;  // phrases, each a music string
   std::string_view key;                      // "G major", "E minor", ...
   Metre metre;
+  int pickup = 0;                      // 64ths from the start of a phrase to its first barline
+  std::span<const SungStanza> sung{};  // the words laid on the notes, stanza by stanza
 };
 
 // The list of the songs, in menu order: a song is added here and in its own file.
@@ -28,5 +73,8 @@ inline constexpr std::array<const SongContent*, 27> song_contents = {
     &song_10, &song_11, &song_12, &song_13, &song_14, &song_15, &song_16, &song_17, &song_18,
     &song_19, &song_20, &song_21, &song_22, &song_23, &song_24, &song_25, &song_26, &song_27,
 };
+
+// The words and tune of song `number`, 1 to 27.
+const SongContent& song_content(int number);
 
 }  // namespace velloran::app::catalogue

@@ -1,5 +1,14 @@
-// Freedom! (Galatians 5:1): Christ has set us free for freedom: stand firm and take up no yoke of
-// slavery again.
+// Freedom! (Galatians 5:1): it is for freedom that Christ has set us free; stand firm, then, and do
+// not be burdened again by a yoke of slavery. The song keeps that order: the gift, the command to
+// stand, the warning against the yoke, and the gift again as the reason to stand.
+//
+// C major, 4/4, an eighth-note pickup; one stanza, eight lines in four phrases. The cry "Freedom!
+// Freedom!" is a rising fanfare in dotted quarters (G E, then C G an octave's reach higher), and
+// "Christ has set us free" runs up in eighths to the tonic; the same line comes back, on the same
+// notes, to open the last phrase, so that the refrain is what people carry home. "Stand firm,
+// then!" climbs step by step to E; "Let no one lay the yoke on you" falls a whole octave of steps,
+// as if the load were laid down. The third phrase reaches the one high note, F, on "slave", and
+// holds "again" over a falling step; the last line settles from D to the tonic on "free!".
 
 #include "app/catalogue/song_content.h"
 
@@ -7,25 +16,30 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Freedom! Christ has set us free,",
-    "Free to live in liberty;",
-    "Stand firm then, and hold your ground,",
-    "Never again be bound.",
-    "Do not take the yoke again,",
-    "Do not wear the slave's old chain;",
-    "It is for freedom Christ has set us free,",
-    "Stand fast in his liberty!",
+    "Freedom! Freedom! Christ has set us free,",
+    "It is for freedom He set us free;",
+    "Stand firm, then! Hold your ground, and stand;",
+    "Let no one lay the yoke on you;",
+    "And never be a slave again,",
+    "Nor let its burden bind you more;",
+    "Freedom! Freedom! Christ has set us free,",
+    "Stand firm, for you are free!",
 };
-// C major, 4/4: a ringing fanfare that leaps to a high G, darkens for the yoke and ends in full
-// voice.
 constexpr std::string_view melody[] = {
-    "T60P8O2G8O3C4E8.D16C8E8G2P4G8F8E4D8C8D8E8F4E2D2",
-    "C8.C16C8C8O2G4G4A4B4O3C4.P8E8.E16D8C8O2B4A4B4G2.",
-    "A4A8B8O3C4O2A4F4G8A8G4.P8A4B4O3C4E4D4O2B4A2",
-    "O3C4E8.D16C8E8G4E2P4E8F8G4F8E8D8E8F8D8C1",
+    "T60P8O2G4.E8O3C4.O2G8A8G8A8B8O3C4.O2G8A4B4O3C4O2B8A8B4A4G4P8",
+    "G8O3C4O2G4A4B4O3C4D4E4.D8C4O2B4A4G4F4E4D4P8",
+    "G8O3C4D4E4D4F4E4D4C8O2B8A4B4O3C4O2A4G4F4G4.",
+    "P8G4.E8O3C4.O2G8A8G8A8B8O3C4.O2G8O3C4O2B4A4B4O3D4C2P8",
 };
+constexpr std::string_view stanza[] = {
+    "Free -- dom! Free -- dom! Christ has set us free, It is for free -- dom He set us free;",
+    "Stand firm, then! Hold your ground, and stand; Let no one lay the yoke on you;",
+    "And nev -- er be a slave a -- gain, _ Nor let its bur -- den bind you more;",
+    "Free -- dom! Free -- dom! Christ has set us free, Stand firm, for you are free! _",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_05{lyrics, melody, "C major", Metre::four_four};
+const SongContent song_05{lyrics, melody, "C major", Metre::four_four, 8, sung};
 
 }  // namespace velloran::app::catalogue

@@ -1,0 +1,143 @@
+#include "cli/song_setting.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/catalogue/sung_words.h"
+#include "cli/song_text.h"
+
+namespace velloran::cli {
+
+namespace {
+
+namespace catalogue = app::catalogue;
+
+struct Column {
+  std::string note;
+  std::string syllable;
+  bool barline_before = false;
+};
+
+std::vector<Column> columns_of(const std::vector<catalogue::TimedNote>& notes,
+                               const catalogue::SungPhrase& syllables,
+                               const catalogue::SongContent& content) {
+  std::vector<Column> columns;
+  std::size_t sung = 0;
+  int octave = -1;
+  for (const catalogue::TimedNote& note : notes) {
+    Column column;
+    const bool octave_changes = !note.rest() && note.pitch / 12 != octave;
+    column.note = catalogue::note_name(note, octave_changes);
+    if (!note.rest()) {
+      octave = note.pitch / 12;
+      if (sung < syllables.size()) column.syllable = catalogue::underlay_of(syllables[sung++]);
+    }
+    column.barline_before =
+        note.onset > 0 && catalogue::place_in_bar(note.onset, content.metre, content.pickup) == 0;
+    columns.push_back(std::move(column));
+  }
+  // Syllables beyond the last note are shown too, so that a miscount can be seen.
+  for (; sung < syllables.size(); ++sung) {
+    columns.push_back({"?", catalogue::underlay_of(syllables[sung])});
+  }
+  return columns;
+}
+
+void trim(std::string& row) {
+  row.erase(row.find_last_not_of(' ') + 1);
+}
+
+// Two rows, notes over syllables, broken before a column that would pass `width`.
+std::string rows_of(const std::vector<Column>& columns, std::size_t width) {
+  const std::string indent = "    ";
+  std::string text;
+  std::string top = indent;
+  std::string bottom = indent;
+  auto flush = [&] {
+    trim(top);
+    trim(bottom);
+    text += top + "\n" + bottom + "\n";
+    top = bottom = indent;
+  };
+  for (const Column& column : columns) {
+    const std::string bar = column.barline_before ? "| " : "";
+    const std::size_t cell = std::max(column.note.size(), column.syllable.size());
+    if (top.size() > indent.size() && top.size() + bar.size() + cell > width) flush();
+    top += bar + column.note + std::string(cell - column.note.size() + 1, ' ');
+    bottom += std::string(bar.size(), ' ') + column.syllable +
+              std::string(cell - column.syllable.size() + 1, ' ');
+  }
+  if (top.size() > indent.size()) flush();
+  return text;
+}
+
+}  // namespace
+
+std::string song_setting_text(const app::SongRecord& song, std::size_t width) {
+  const catalogue::SongContent& content = catalogue::song_content(song.number);
+  if (content.sung.empty()) return {};
+  const auto setting = catalogue::read_sung_words(content.sung);
+  const auto notes = catalogue::timed_phrases(content.melody);
+  if (!setting) return "\nSung: " + setting.problem().message + "\n";
+  if (!notes) return "\nSung: " + notes.problem().message + "\n";
+  std::string text = "\nSung (" + std::string(content.key) + ", ";
+  switch (content.metre) {
+    case catalogue::Metre::four_four:
+      text += "4/4";
+      break;
+    case catalogue::Metre::three_four:
+      text += "3/4";
+      break;
+    case catalogue::Metre::six_eight:
+      text += "6/8";
+      break;
+  }
+  text += "):\n";
+  const catalogue::SungPhrase none;
+  for (std::size_t s = 0; s < setting->size(); ++s) {
+    if (setting->size() > 1) {
+      text += "  Stanza " + std::to_string(s + 1) + (s > 0 ? " (the tune again)" : "") + "\n";
+    }
+    const std::vector<catalogue::SungPhrase>& stanza = (*setting)[s];
+    for (std::size_t p = 0; p < notes->size(); ++p) {
+      text += "  Phrase " + std::to_string(p + 1) + "\n";
+      text +=
+          rows_of(columns_of((*notes)[p], p < stanza.size() ? stanza[p] : none, content), width);
+    }
+  }
+  return utf8_of(text);
+}
+
+std::string song_setting_json(const app::SongRecord& song) {
+  const catalogue::SongContent& content = catalogue::song_content(song.number);
+  const auto setting = catalogue::read_sung_words(content.sung);
+  if (!setting || setting->empty()) return "[]";
+  std::string json = "[";
+  for (std::size_t s = 0; s < setting->size(); ++s) {
+    json += s == 0 ? "\n    [" : ",\n    [";
+    const std::vector<catalogue::SungPhrase>& stanza = (*setting)[s];
+    for (std::size_t p = 0; p < stanza.size(); ++p) {
+      json += p == 0 ? "\n      [" : ",\n      [";
+      for (std::size_t i = 0; i < stanza[p].size(); ++i) {
+        if (i > 0) json += ", ";
+        json += json_string(catalogue::underlay_of(stanza[p][i]));
+      }
+      json += "]";
+    }
+    json += "\n    ]";
+  }
+  return json + "\n  ]";
+}
+
+std::size_t output_width() {
+  winsize size{};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 20) {
+    return size.ws_col;
+  }
+  return 80;
+}
+
+}  // namespace velloran::cli

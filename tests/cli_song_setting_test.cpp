@@ -1,0 +1,126 @@
+// The setting that `show` prints: read back from its columns, every syllable stands under the
+// note it is sung to, the barlines fall where the metre puts them, and no row passes the width.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/catalogue/song_catalogue.h"
+#include "app/catalogue/sung_words.h"
+#include "cli/song_setting.h"
+
+namespace velloran::cli {
+namespace {
+
+namespace catalogue = app::catalogue;
+
+struct Token {
+  std::size_t column;
+  std::string text;
+};
+
+std::vector<Token> tokens_of(const std::string& row) {
+  std::vector<Token> tokens;
+  for (std::size_t i = 0; i < row.size();) {
+    if (row[i] == ' ') {
+      ++i;
+      continue;
+    }
+    const std::size_t end = std::min(row.find(' ', i), row.size());
+    tokens.push_back({i, row.substr(i, end - i)});
+    i = end;
+  }
+  return tokens;
+}
+
+// What one phrase shows: each note (octave mark dropped), the syllable under it, and whether a
+// barline stands before it.
+struct Shown {
+  std::string note;
+  std::string syllable;
+  bool barline_before = false;
+};
+
+std::string without_octave(const std::string& note) {
+  return note.size() > 2 && note[0] == 'O' ? note.substr(2) : note;
+}
+
+TEST(SongSetting, EverySyllableStandsUnderItsNote) {
+  for (int n = 1; n <= app::song_count; ++n) {
+    const catalogue::SongContent& content = catalogue::song_content(n);
+    if (content.sung.empty()) continue;
+    const auto setting = catalogue::read_sung_words(content.sung);
+    const auto phrases = catalogue::timed_phrases(content.melody);
+    ASSERT_TRUE(setting.ok() && phrases.ok()) << "song " << n;
+    for (std::size_t width : {40u, 80u, 132u}) {
+      SCOPED_TRACE("song " + std::to_string(n) + " in " + std::to_string(width) + " columns");
+      std::istringstream text(song_setting_text(app::song_record(n), width));
+      std::vector<std::string> rows;
+      for (std::string row; std::getline(text, row);) {
+        EXPECT_LE(row.size(), width) << row;
+        rows.push_back(row);
+      }
+      ASSERT_GE(rows.size(), 2u);
+      EXPECT_EQ(rows[1].rfind("Sung (" + std::string(content.key), 0), 0u) << rows[1];
+      // Read the phrases back in order: a heading, then pairs of rows, notes over syllables.
+      std::vector<std::vector<Shown>> shown;
+      for (std::size_t r = 2; r < rows.size();) {
+        if (rows[r].rfind("  Stanza ", 0) == 0) {
+          ++r;
+          continue;
+        }
+        if (rows[r].rfind("  Phrase ", 0) == 0) {
+          shown.emplace_back();
+          ++r;
+          continue;
+        }
+        ASSERT_LT(r + 1, rows.size());
+        ASSERT_FALSE(shown.empty());
+        bool barline = false;
+        const std::vector<Token> notes = tokens_of(rows[r]);
+        const std::vector<Token> syllables = tokens_of(rows[r + 1]);
+        std::size_t next_syllable = 0;
+        for (const Token& note : notes) {
+          if (note.text == "|") {
+            barline = true;
+            continue;
+          }
+          Shown one{without_octave(note.text), "", barline};
+          barline = false;
+          if (next_syllable < syllables.size() && syllables[next_syllable].column == note.column) {
+            one.syllable = syllables[next_syllable++].text;
+          }
+          shown.back().push_back(one);
+        }
+        EXPECT_EQ(next_syllable, syllables.size()) << "a syllable under no note: " << rows[r + 1];
+        r += 2;
+      }
+      // What should be shown: every stanza sings the whole tune.
+      ASSERT_EQ(shown.size(), setting->size() * phrases->size());
+      for (std::size_t s = 0; s < setting->size(); ++s) {
+        for (std::size_t p = 0; p < phrases->size(); ++p) {
+          const std::vector<Shown>& got = shown[s * phrases->size() + p];
+          const std::vector<catalogue::TimedNote>& notes = (*phrases)[p];
+          ASSERT_EQ(got.size(), notes.size()) << "stanza " << s + 1 << ", phrase " << p + 1;
+          std::size_t sung = 0;
+          for (std::size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(got[i].note, catalogue::note_name(notes[i], false));
+            EXPECT_EQ(got[i].barline_before,
+                      notes[i].onset > 0 && catalogue::place_in_bar(notes[i].onset, content.metre,
+                                                                    content.pickup) == 0)
+                << "note " << i + 1;
+            const std::string expected =
+                notes[i].rest() ? "" : catalogue::underlay_of((*setting)[s][p][sung++]);
+            EXPECT_EQ(got[i].syllable, expected)
+                << "stanza " << s + 1 << ", phrase " << p + 1 << ", note " << i + 1;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velloran::cli
