@@ -216,7 +216,7 @@ TEST(Export, OnATerminalTheCollectionShowsAProgressBar) {
   EXPECT_NE(pty.output().find("\r[" + std::string(27, '.') + "]  0/27 01-chosen-people.wav"),
             std::string::npos);
   EXPECT_NE(pty.output().find("] 14/27 15-prayer-is.wav"), std::string::npos);
-  EXPECT_EQ(pty.row_text(1).substr(0, 40), "[" + std::string(27, '#') + "] 27/27 done");
+  EXPECT_EQ(pty.row_text(1).substr(0, 40), std::string("[").append(27, '#') + "] 27/27 done");
   EXPECT_TRUE(pty.row_text(2).starts_with("   "));
 }
 

@@ -39,7 +39,8 @@ std::vector<KeyCode> decode(const std::vector<std::string>& reads, bool pause_af
 std::string describe(const std::vector<KeyCode>& keys) {
   std::string text;
   for (const KeyCode& key : keys) {
-    text += "(" + std::to_string(key.character) + "," + std::to_string(key.scan) + ")";
+    text.append("(").append(std::to_string(key.character)).append(",");
+    text.append(std::to_string(key.scan)).append(")");
   }
   return text;
 }

@@ -245,7 +245,6 @@ struct Observed {
   std::vector<std::uint64_t> returned_at;
   std::uint64_t ticks_run, passed_on, acknowledged;
   std::uint32_t day_tick;
-  friend bool operator==(const Observed&, const Observed&) = default;
 };
 
 Observed run_scenario(bool batched) {

@@ -104,21 +104,27 @@ TEST(MusicStringNotes, DivisorsAndDurations) {
   }
 }
 
+// A command letter and its number. Built by appending: GCC 12 warns falsely (stringop-overflow)
+// about `"N" + std::to_string(n)` at -O3.
+std::string command(std::string_view letters, int number) {
+  return std::string(letters).append(std::to_string(number));
+}
+
 TEST(MusicStringNotes, EveryNoteNumberMatchesTheTable) {
   for (int n = 1; n <= 84; ++n) {
     const auto divisor =
         static_cast<std::uint16_t>(music::note_divisor_table[(n - 1) % 12] >> ((n - 1) / 12));
     const std::vector<NoteEntry> expected{{divisor, 255, 36}};
-    EXPECT_EQ(notes_of("O3N" + std::to_string(n)), expected) << n;
+    EXPECT_EQ(notes_of(command("O3N", n)), expected) << n;
   }
   constexpr std::array<const char*, 12> names{"C",  "C#", "D",  "D#", "E",  "F",
                                               "F#", "G",  "G#", "A",  "A#", "B"};
   for (int octave = 0; octave <= 6; ++octave) {
     for (int semitone = 0; semitone < 12; ++semitone) {
-      const std::string text = "O" + std::to_string(octave) + names[semitone];
+      const std::string text = command("O", octave) + names[semitone];
       const auto divisor =
           static_cast<std::uint16_t>(music::note_divisor_table[semitone] >> octave);
-      EXPECT_EQ(notes_of(text), notes_of("N" + std::to_string(octave * 12 + semitone + 1))) << text;
+      EXPECT_EQ(notes_of(text), notes_of(command("N", octave * 12 + semitone + 1))) << text;
       EXPECT_EQ(notes_of(text).at(0).tone_divisor, divisor) << text;
     }
   }
@@ -497,7 +503,7 @@ TEST_F(MusicReferences, NestingIsBoundedAt32) {
   std::array<std::uint32_t, 34> at{};
   at[0] = music::register_music_variable(&level[0]);
   for (std::size_t k = 1; k < level.size(); ++k) {
-    text[k] = "X" + music::music_reference(at[k - 1]);
+    text[k] = std::string("X").append(music::music_reference(at[k - 1]));
     level[k] = text[k];
     at[k] = music::register_music_variable(&level[k]);
   }
