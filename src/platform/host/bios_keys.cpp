@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/host/cp437.h"
+
 namespace velloran::platform::host {
 
 namespace {
@@ -142,6 +144,34 @@ std::optional<KeyCode> alt_key_of_ascii(std::uint8_t byte) {
     default:
       return std::nullopt;
   }
+}
+
+std::optional<KeyCode> ctrl_key_of_ascii(std::uint8_t c) {
+  if (c >= 'a' && c <= 'z') return key_of_ascii(static_cast<std::uint8_t>(c - 'a' + 1));
+  switch (c) {
+    case '2':
+    case ' ':
+      return key_of_ascii(0);
+    case '6':
+      return key_of_ascii(30);
+    case '-':
+      return key_of_ascii(31);
+    case '[':
+      return KeyCode{27, 0x1A};
+    case ']':
+      return key_of_ascii(29);
+    case '\\':
+      return key_of_ascii(28);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<KeyCode> key_of_typed_character(char32_t character) {
+  if (character < 32 || character == 127) return std::nullopt;
+  const std::optional<std::uint8_t> code = cp437_of_unicode(character);
+  if (!code) return std::nullopt;
+  return key_of_character(*code);
 }
 
 }  // namespace velloran::platform::host

@@ -59,4 +59,13 @@ KeyCode key_of_character(std::uint8_t code);
 // and 13): character 0 and the Alt scan code; nullopt for keys the BIOS gives none.
 std::optional<KeyCode> alt_key_of_ascii(std::uint8_t byte);
 
+// Ctrl with the key of this unshifted US character (a letter, 2, 6, -, [, ], \ or space): the
+// control character the PC keyboard gives; nullopt for keys the BIOS gives none.
+std::optional<KeyCode> ctrl_key_of_ascii(std::uint8_t us_character);
+
+// The keystroke of one typed character (by the host's layout): code page 437 with the scan code
+// of the US key; nullopt for characters the code page lacks and for control characters (their
+// keys come from the key press).
+std::optional<KeyCode> key_of_typed_character(char32_t character);
+
 }  // namespace velloran::platform::host

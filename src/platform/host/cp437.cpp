@@ -101,4 +101,34 @@ std::size_t encode_utf8(char32_t character, char* out) {
   return 4;
 }
 
+std::u32string decode_utf8(const char* utf8) {
+  std::u32string out;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+  for (std::size_t at = 0; bytes[at] != 0;) {
+    const unsigned char lead = bytes[at];
+    const std::size_t length = lead < 0x80             ? 1
+                               : (lead & 0xE0) == 0xC0 ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    std::size_t i = 1;
+    for (; i < length; ++i) {
+      if ((bytes[at + i] & 0xC0) != 0x80) break;
+      c = c << 6 | (bytes[at + i] & 0x3F);
+    }
+    if (i < length) {
+      at += i;
+      continue;
+    }
+    out.push_back(c);
+    at += length;
+  }
+  return out;
+}
+
 }  // namespace velloran::platform::host

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace velloran::platform::host {
 
@@ -20,5 +21,8 @@ std::optional<std::uint8_t> cp437_of_unicode(char32_t character);
 
 // Writes `character` as UTF-8 into `out` (room for 4 bytes) and returns how many bytes it took.
 std::size_t encode_utf8(char32_t character, char* out);
+
+// The characters of NUL-terminated UTF-8 text; malformed bytes are skipped.
+std::u32string decode_utf8(const char* utf8);
 
 }  // namespace velloran::platform::host

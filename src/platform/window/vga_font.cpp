@@ -1,9 +1,5 @@
 #include "platform/window/vga_font.h"
 
-#include <zlib.h>
-
-#include <memory>
-
 #include "platform/host/cp437.h"
 
 namespace velloran::platform::window {
@@ -140,22 +136,6 @@ void fill_derived(Cp437Font& out, const std::array<bool, 256>& found) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> read_font_file(const std::string& path) {
-  // gzread passes an uncompressed file through as it is.
-  const std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::array<std::uint8_t, 16384> chunk;
-  while (true) {
-    const int got = gzread(file.get(), chunk.data(), static_cast<unsigned>(chunk.size()));
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-    if (bytes.size() > (16u << 20)) return std::nullopt;  // no console font is this big
-  }
-  return bytes;
-}
-
 std::optional<PsfFont> parse_psf(std::span<const std::uint8_t> bytes, std::string& problem) {
   PsfFont font;
   std::size_t header = 0;
@@ -237,17 +217,13 @@ std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem)
   return out;
 }
 
-std::optional<Cp437Font> load_vga_font(const std::string& path, std::string& problem) {
-  const std::optional<std::vector<std::uint8_t>> bytes = read_font_file(path);
-  if (!bytes) {
-    problem = "cannot read the VGA font " + path;
-    return std::nullopt;
-  }
+std::optional<Cp437Font> vga_font_of_bytes(std::span<const std::uint8_t> bytes,
+                                           const std::string& name, std::string& problem) {
   std::string why;
-  const std::optional<PsfFont> font = parse_psf(*bytes, why);
+  const std::optional<PsfFont> font = parse_psf(bytes, why);
   std::optional<Cp437Font> glyphs;
   if (font) glyphs = cp437_glyphs(*font, why);
-  if (!glyphs) problem = "the VGA font " + path + " cannot be used: " + why;
+  if (!glyphs) problem = "the VGA font " + name + " cannot be used: " + why;
   return glyphs;
 }
 

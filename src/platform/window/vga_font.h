@@ -52,6 +52,10 @@ std::optional<PsfFont> parse_psf(std::span<const std::uint8_t> bytes, std::strin
 // the dark shade, the inverse bullet and circle); the rest stay blank.
 std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem);
 
+// The glyphs of the bytes of a font file (unpacked); `problem` names the font as `name`.
+std::optional<Cp437Font> vga_font_of_bytes(std::span<const std::uint8_t> bytes,
+                                           const std::string& name, std::string& problem);
+
 // The whole way from the file to the glyphs; `problem` is a one-line reason on failure.
 std::optional<Cp437Font> load_vga_font(const std::string& path, std::string& problem);
 

@@ -59,4 +59,45 @@ bool any_blinking_cell(const CellMemory& cells) {
                      [](const ScreenCell& cell) { return (cell.attribute & blink_bit) != 0; });
 }
 
+PictureState picture_state_at(CursorPlace cursor, bool cursor_visible, std::int64_t frame) {
+  PictureState state;
+  state.cursor = cursor;
+  state.cursor_drawn = cursor_visible && cursor_blink_shown(frame);
+  state.blinking_characters_drawn = blinking_characters_shown(frame);
+  return state;
+}
+
+std::int64_t ns_until_blink_change(bool cursor_visible, bool blinking_cells,
+                                   std::int64_t elapsed_ns) {
+  int period = 0;
+  if (cursor_visible) {
+    period = cursor_cycle_frames / 2;
+  } else if (blinking_cells) {
+    period = blink_cycle_frames / 2;
+  } else {
+    return -1;
+  }
+  const std::int64_t next = (frame_at(elapsed_ns) / period + 1) * period;
+  return std::max<std::int64_t>(0, frame_time_ns(next) - elapsed_ns);
+}
+
+bool update_raster(Raster& raster, const CellGlyphs& glyphs, const CellMemory& cells,
+                   const PictureState& state) {
+  const PictureState& drawn = raster.drawn_state;
+  const bool same_cursor = state.cursor_drawn == drawn.cursor_drawn &&
+                           (!state.cursor_drawn || (state.cursor.row == drawn.cursor.row &&
+                                                    state.cursor.column == drawn.cursor.column));
+  const bool same_blink = state.blinking_characters_drawn == drawn.blinking_characters_drawn;
+  if (raster.valid && same_cursor && cells == raster.drawn_cells &&
+      (same_blink || !raster.blinking_cells)) {
+    return false;
+  }
+  raster.drawn_cells = cells;
+  raster.blinking_cells = any_blinking_cell(cells);
+  raster.drawn_state = state;
+  draw_picture(glyphs, cells, state, raster.pixels, picture_width);
+  raster.valid = true;
+  return true;
+}
+
 }  // namespace velloran::platform::window

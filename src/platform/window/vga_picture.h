@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/window/vga_font.h"
@@ -33,6 +34,14 @@ inline constexpr int frames_per_second = 70;
 inline constexpr int blink_cycle_frames = 32;
 inline constexpr int cursor_cycle_frames = 16;
 
+// The frame that a time since the start falls in, and the time a frame begins at.
+constexpr std::int64_t frame_at(std::int64_t elapsed_ns) {
+  return elapsed_ns * frames_per_second / 1'000'000'000;
+}
+constexpr std::int64_t frame_time_ns(std::int64_t frame) {
+  return frame * 1'000'000'000 / frames_per_second;
+}
+
 // Whether, in this frame since the start, blinking characters show and the cursor shows.
 constexpr bool blinking_characters_shown(std::int64_t frame) {
   return frame % blink_cycle_frames < blink_cycle_frames / 2;
@@ -58,5 +67,30 @@ void draw_picture(const CellGlyphs& glyphs, const CellMemory& cells, const Pictu
 
 // Whether any cell has the blink bit (the picture changes with the blink only then).
 bool any_blinking_cell(const CellMemory& cells);
+
+// What the picture shows in a frame: the cursor while it is visible and in its shown half, and
+// the blinking characters in theirs.
+PictureState picture_state_at(CursorPlace cursor, bool cursor_visible, std::int64_t frame);
+
+// How long after `elapsed_ns` (since the start) the picture next changes by itself: at the
+// cursor's next half-cycle while it is visible, else at the blink's while a cell blinks; -1 when
+// nothing blinks.
+std::int64_t ns_until_blink_change(bool cursor_visible, bool blinking_cells,
+                                   std::int64_t elapsed_ns);
+
+// The picture as last drawn, drawn again from the cells only when they, the cursor or the blink
+// phase of a blinking cell have changed. Every display that shows the VGA picture keeps one.
+struct Raster {
+  std::vector<std::uint32_t> pixels =
+      std::vector<std::uint32_t>(static_cast<std::size_t>(picture_width) * picture_height, 0);
+  CellMemory drawn_cells{};
+  PictureState drawn_state{};
+  bool valid = false;
+  bool blinking_cells = false;  // of the cells drawn
+};
+
+// Draws the picture into `raster` if it differs from what is there; returns whether it drew.
+bool update_raster(Raster& raster, const CellGlyphs& glyphs, const CellMemory& cells,
+                   const PictureState& state);
 
 }  // namespace velloran::platform::window

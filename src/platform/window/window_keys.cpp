@@ -107,25 +107,7 @@ std::uint8_t us_character_of(SDL_Scancode scancode) {
 // Ctrl with a character key: the control character of the PC keyboard; nullopt for keys the
 // BIOS gives nothing for.
 std::optional<KeyCode> ctrl_key(SDL_Scancode scancode) {
-  const std::uint8_t c = us_character_of(scancode);
-  if (c >= 'a' && c <= 'z') return host::key_of_ascii(static_cast<std::uint8_t>(c - 'a' + 1));
-  switch (c) {
-    case '2':
-    case ' ':
-      return host::key_of_ascii(0);
-    case '6':
-      return host::key_of_ascii(30);
-    case '-':
-      return host::key_of_ascii(31);
-    case '[':
-      return KeyCode{27, 0x1A};
-    case ']':
-      return host::key_of_ascii(29);
-    case '\\':
-      return host::key_of_ascii(28);
-    default:
-      return std::nullopt;
-  }
+  return host::ctrl_key_of_ascii(us_character_of(scancode));
 }
 
 PressResult key(KeyCode code) {
@@ -182,40 +164,11 @@ PressResult key_of_press(const SDL_Keysym& keysym) {
 }
 
 std::optional<KeyCode> key_of_text(char32_t character) {
-  if (character < 32 || character == 127) return std::nullopt;
-  const std::optional<std::uint8_t> code = host::cp437_of_unicode(character);
-  if (!code) return std::nullopt;
-  return host::key_of_character(*code);
+  return host::key_of_typed_character(character);
 }
 
 std::u32string characters_of_utf8(const char* utf8) {
-  std::u32string out;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
-  for (std::size_t at = 0; bytes[at] != 0;) {
-    const unsigned char lead = bytes[at];
-    const std::size_t length = lead < 0x80             ? 1
-                               : (lead & 0xE0) == 0xC0 ? 2
-                               : (lead & 0xF0) == 0xE0 ? 3
-                               : (lead & 0xF8) == 0xF0 ? 4
-                                                       : 0;
-    if (length == 0) {
-      ++at;
-      continue;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    std::size_t i = 1;
-    for (; i < length; ++i) {
-      if ((bytes[at + i] & 0xC0) != 0x80) break;
-      c = c << 6 | (bytes[at + i] & 0x3F);
-    }
-    if (i < length) {
-      at += i;
-      continue;
-    }
-    out.push_back(c);
-    at += length;
-  }
-  return out;
+  return host::decode_utf8(utf8);
 }
 
 }  // namespace velloran::platform::window

@@ -11,7 +11,6 @@ namespace velloran::platform::window {
 namespace {
 
 constexpr std::size_t key_queue_capacity = 1024;
-constexpr std::int64_t ns_per_second = 1'000'000'000;
 // The music's waits look at their news again after this long even without a wake-up event.
 constexpr int news_recheck_ms = 50;
 constexpr int minimum_width = 320;
@@ -38,14 +37,6 @@ void relay_tick() {
   SDL_Event wake{};
   wake.type = watch.wake_event.load(std::memory_order_relaxed);
   SDL_PushEvent(&wake);
-}
-
-std::int64_t frame_time_ns(std::int64_t frame) {
-  return frame * ns_per_second / frames_per_second;
-}
-
-std::int64_t frame_at(std::int64_t elapsed_ns) {
-  return elapsed_ns * frames_per_second / ns_per_second;
 }
 
 int milliseconds_until(std::int64_t deadline_ns, std::int64_t now_ns) {
@@ -119,7 +110,6 @@ bool WindowPc::create(const WindowOptions& options, std::string& problem) {
     return false;
   }
   glyphs_ = cell_glyphs(*font);
-  pixels_.assign(static_cast<std::size_t>(picture_width) * picture_height, 0);
 
   // A desktop says where it is; without one SDL would try the console's graphics or fall back on
   // a window nobody sees (which only a test asks for, by naming the driver).
@@ -232,44 +222,18 @@ bool WindowPc::full_screen() const {
 }
 
 PictureState WindowPc::picture_state(std::int64_t now_ns) const {
-  const std::int64_t frame = frame_at(now_ns - start_ns_);
-  PictureState state;
-  state.cursor = cursor_;
-  state.cursor_drawn = cursor_visible_ && cursor_blink_shown(frame);
-  state.blinking_characters_drawn = blinking_characters_shown(frame);
-  return state;
+  return picture_state_at(cursor_, cursor_visible_, frame_at(now_ns - start_ns_));
 }
 
 std::int64_t WindowPc::ns_until_blink_change() const {
-  int period = 0;
-  if (cursor_visible_) {
-    period = cursor_cycle_frames / 2;
-  } else if (blinking_cells_) {
-    period = blink_cycle_frames / 2;
-  } else {
-    return -1;
-  }
-  const std::int64_t elapsed = now_ns() - start_ns_;
-  const std::int64_t next = (frame_at(elapsed) / period + 1) * period;
-  return std::max<std::int64_t>(0, frame_time_ns(next) - elapsed);
+  return window::ns_until_blink_change(cursor_visible_, raster_.blinking_cells,
+                                       now_ns() - start_ns_);
 }
 
 void WindowPc::rasterise_if_changed(const PictureState& state) {
-  const bool same_state =
-      state.cursor_drawn == drawn_state_.cursor_drawn &&
-      (!state.cursor_drawn || (state.cursor.row == drawn_state_.cursor.row &&
-                               state.cursor.column == drawn_state_.cursor.column));
-  const bool same_blink = state.blinking_characters_drawn == drawn_state_.blinking_characters_drawn;
-  if (raster_valid_ && same_state && cells_ == drawn_cells_ && (same_blink || !blinking_cells_)) {
-    return;
-  }
-  drawn_cells_ = cells_;
-  blinking_cells_ = any_blinking_cell(cells_);
-  drawn_state_ = state;
-  draw_picture(glyphs_, cells_, state, pixels_, picture_width);
-  SDL_UpdateTexture(frame_texture_, nullptr, pixels_.data(),
+  if (!update_raster(raster_, glyphs_, cells_, state)) return;
+  SDL_UpdateTexture(frame_texture_, nullptr, raster_.pixels.data(),
                     picture_width * static_cast<int>(sizeof(std::uint32_t)));
-  raster_valid_ = true;
   shown_ = false;
   ++figures_.rasters;
 }
@@ -364,7 +328,7 @@ void WindowPc::handle(const SDL_Event& event) {
       return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      raster_valid_ = false;
+      raster_.valid = false;
       shown_ = false;
       if (prescaled_texture_ != nullptr) SDL_DestroyTexture(prescaled_texture_);
       prescaled_texture_ = nullptr;
@@ -448,10 +412,10 @@ std::vector<std::uint32_t> WindowPc::screenshot() {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(picture_width) * picture_height, 0);
   if (window_ == nullptr) return out;
   rasterise_if_changed(picture_state(now_ns()));
-  if (!targets_supported_) return pixels_;
+  if (!targets_supported_) return raster_.pixels;
   SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                           SDL_TEXTUREACCESS_TARGET, picture_width, picture_height);
-  if (target == nullptr) return pixels_;
+  if (target == nullptr) return raster_.pixels;
   SDL_SetRenderTarget(renderer_, target);
   SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
   SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);

@@ -136,12 +136,8 @@ class WindowPc final : public Display, public Keyboard, public Waiter {
   bool cursor_visible_ = false;
   std::uint8_t border_ = 0;
 
-  std::vector<std::uint32_t> pixels_;
-  CellMemory drawn_cells_{};
-  PictureState drawn_state_{};
-  bool raster_valid_ = false;
+  Raster raster_;
   bool shown_ = false;  // the window shows the current picture (no expose or resize since)
-  bool blinking_cells_ = false;
   std::int64_t start_ns_ = 0;
   std::int64_t (*clock_ns_)() = nullptr;
 
