@@ -2,9 +2,11 @@
 // Texts: counted sequences of 8-bit code page 437 characters, any code (0 included) allowed.
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
+#if __has_include(<source_location>)
+#include <source_location>
+#endif
 
 namespace velloran::console {
 
@@ -18,7 +20,8 @@ inline constexpr std::size_t max_text_length = 32767;
 using CallSite = std::source_location;
 #else
 // Compilers whose standard library lacks std::source_location (clang 14 with libstdc++ 12, used
-// for the fuzz build) get the same two answers from the builtins.
+// for the fuzz build; emscripten's libc++ for the web page) get the same two answers from the
+// builtins.
 struct CallSite {
   static constexpr CallSite current(const char* file = __builtin_FILE(),
                                     std::uint_least32_t line = __builtin_LINE()) {

@@ -10,6 +10,8 @@ platform::TickSource* bound_ticks = nullptr;
 platform::ToneGenerator* bound_tones = nullptr;
 NoteQueue queue;
 Player the_player;
+std::uint32_t appends_made = 0;
+void (*append_forward)(const NoteEntry&) = nullptr;
 
 std::uint8_t next_slot(std::uint8_t index) {
   return index + 1 == note_queue_capacity ? 0 : static_cast<std::uint8_t>(index + 1);
@@ -93,6 +95,7 @@ void init_music_output(platform::TickSource& ticks, platform::ToneGenerator& ton
   queue.count.store(0, std::memory_order_relaxed);
   queue.write_index = 0;
   queue.read_index = 0;
+  appends_made = 0;
   the_player.player_state.store(PlayerState::idle, std::memory_order_relaxed);
   the_player.phase_ticks_left.store(0, std::memory_order_relaxed);
   the_player.phase_ticks_high.store(0, std::memory_order_relaxed);
@@ -107,9 +110,11 @@ void enqueue_note(const NoteEntry& entry) {
   bound_ticks->mask_tick();
   queue.count.fetch_add(1, std::memory_order_relaxed);
   // The append takes the low word of the sounding part only; its high word is stored as 0.
-  queue.entries[queue.write_index] = {entry.tone_divisor, entry.sounding_ticks & 0xFFFFu,
-                                      entry.silent_ticks};
+  const NoteEntry stored{entry.tone_divisor, entry.sounding_ticks & 0xFFFFu, entry.silent_ticks};
+  queue.entries[queue.write_index] = stored;
   queue.write_index = next_slot(queue.write_index);
+  ++appends_made;
+  if (append_forward != nullptr) append_forward(stored);
   if (the_player.player_state.load(std::memory_order_relaxed) != PlayerState::playing) {
     start_player();
   }
@@ -192,6 +197,32 @@ void shutdown_music_output() {
   bound_tones->speaker_off();
   bound_ticks->stop_fast_ticks();
   bound_ticks->unmask_tick();
+}
+
+void forward_appends(void (*forward)(const NoteEntry&)) {
+  append_forward = forward;
+}
+
+PlayerReport player_report() {
+  return {appends_made, queue.count.load(std::memory_order_relaxed),
+          the_player.phase_ticks_left.load(std::memory_order_relaxed),
+          the_player.phase_ticks_high.load(std::memory_order_relaxed),
+          the_player.player_state.load(std::memory_order_relaxed)};
+}
+
+void take_player_report(const PlayerReport& report) {
+  const std::uint32_t unseen = appends_made - report.appends_taken;
+  if (unseen == 0) {
+    queue.count.store(report.count, std::memory_order_relaxed);
+    the_player.phase_ticks_left.store(report.phase_ticks_left, std::memory_order_relaxed);
+    the_player.phase_ticks_high.store(report.phase_ticks_high, std::memory_order_relaxed);
+    the_player.player_state.store(report.player_state, std::memory_order_relaxed);
+  } else {
+    // The far side has not had them yet: they still wait, and the player will play them.
+    queue.count.store(static_cast<std::uint16_t>(report.count + unseen), std::memory_order_relaxed);
+    the_player.player_state.store(PlayerState::playing, std::memory_order_relaxed);
+  }
+  announce_news();
 }
 
 const NoteQueue& note_queue() {

@@ -86,6 +86,28 @@ void skip_quiet_ticks(std::uint32_t ticks);
 const NoteQueue& note_queue();
 const Player& player();
 
+// --- A tick context with a memory of its own --------------------------------------------------
+// In the browser the tick runs in the audio worklet, which cannot see this memory: it holds a
+// queue and player of its own (this same code), and every entry appended here is appended there
+// as well. What its player does comes back as reports, which this side's waits then see.
+
+struct PlayerReport {
+  std::uint32_t appends_taken = 0;  // entries the reporting side has been appended so far
+  std::uint16_t count = 0;
+  std::uint16_t phase_ticks_left = 0;
+  std::uint16_t phase_ticks_high = 0;
+  PlayerState player_state = PlayerState::idle;
+  friend bool operator==(const PlayerReport&, const PlayerReport&) = default;
+};
+
+// This side: every later append is handed to `forward` as well (nullptr: to nobody).
+void forward_appends(void (*forward)(const NoteEntry&));
+// The reporting side: its player's fields and the entries appended to it.
+PlayerReport player_report();
+// This side: takes a report over and wakes the waits. Entries appended here that the report has
+// not seen yet stay counted, and keep the player playing, until a report has seen them.
+void take_player_report(const PlayerReport& report);
+
 // The console's hooks for this engine: the bell, the wait before a fatal report and the end step.
 // Wire them with console::set_music_hooks(music::console_hooks()).
 console::MusicHooks console_hooks();

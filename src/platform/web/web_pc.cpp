@@ -1,0 +1,166 @@
+#include "platform/web/web_pc.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "platform/host/bios_keys.h"
+#include "platform/host/host_clock.h"
+
+// What the page's script provides (web_library.js).
+extern "C" {
+// Sleeps for `ms` milliseconds (forever when negative) or until velloran_web_wake; the program's
+// stack is put aside meanwhile and the browser runs.
+void velloran_web_sleep(double ms);
+void velloran_web_wake();
+// Shows the 720 x 400 picture, 4 bytes a pixel (red, green, blue, 255).
+void velloran_web_show(const std::uint8_t* rgba);
+void velloran_web_border(std::uint32_t rgb);
+void velloran_web_full_screen();
+void velloran_web_ended(int status);
+}
+
+namespace velloran::platform::web {
+
+namespace {
+
+constexpr std::size_t key_queue_capacity = 1024;
+WebPc* the_pc = nullptr;
+
+std::int64_t steady_ns() {
+  return static_cast<std::int64_t>(emscripten_get_now() * 1e6);
+}
+
+EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+  if (the_pc == nullptr) return EM_FALSE;
+  const DomKey press{event->key,          event->code,        event->shiftKey != 0,
+                     event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0};
+  return the_pc->press(press) ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+WebPc::WebPc(const window::Cp437Font& font)
+    : glyphs_(window::cell_glyphs(font)),
+      rgba_(static_cast<std::size_t>(window::picture_width) * window::picture_height * 4, 255),
+      start_ns_(steady_ns()) {
+  the_pc = this;
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, on_key_down);
+}
+
+WebPc::~WebPc() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+  the_pc = nullptr;
+}
+
+void WebPc::set_border(std::uint8_t colour) {
+  velloran_web_border(window::vga_palette[colour & 0x0F]);
+}
+
+void WebPc::restore() {
+  taking_keys_ = false;
+  keys_.clear();
+}
+
+std::int64_t WebPc::elapsed_ns() const {
+  return steady_ns() - start_ns_;
+}
+
+void WebPc::present() {
+  const window::PictureState state =
+      window::picture_state_at(cursor_, cursor_visible_, window::frame_at(elapsed_ns()));
+  if (!window::update_raster(raster_, glyphs_, cells_, state)) return;
+  ++rasters_;
+  for (std::size_t i = 0; i < raster_.pixels.size(); ++i) {
+    const std::uint32_t pixel = raster_.pixels[i];
+    rgba_[i * 4] = static_cast<std::uint8_t>(pixel >> 16);
+    rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
+    rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixel);
+  }
+  velloran_web_show(rgba_.data());
+}
+
+KeyCode WebPc::take_key() {
+  const KeyCode key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void WebPc::push_key(KeyCode key) {
+  if (!taking_keys_) return;
+  // Like the BIOS buffer, a full queue drops what comes on top.
+  if (keys_.size() < key_queue_capacity) keys_.push_back(key);
+  velloran_web_wake();
+}
+
+bool WebPc::press(const DomKey& dom) {
+  if (!taking_keys_) return false;
+  const DomResult result = key_of_dom(dom);
+  switch (result.meaning) {
+    case DomMeaning::key:
+      push_key(result.key);
+      return true;
+    case DomMeaning::full_screen:
+      velloran_web_full_screen();
+      return true;
+    case DomMeaning::browser:
+      break;
+  }
+  return false;
+}
+
+void WebPc::type_text(char32_t character) {
+  if (character == '\n' || character == '\r') {
+    push_key(host::key_of_ascii(13));
+  } else if (character == '\b') {
+    push_key(host::key_of_ascii(8));
+  } else if (const auto key = host::key_of_typed_character(character)) {
+    push_key(*key);
+  }
+}
+
+void WebPc::wait_until(std::int64_t deadline_ns, bool until_key) {
+  present();
+  while (!(until_key && !keys_.empty())) {
+    const std::int64_t now = steady_ns();
+    if (now >= deadline_ns) return;
+    std::int64_t wake = deadline_ns;
+    const std::int64_t blink =
+        window::ns_until_blink_change(cursor_visible_, raster_.blinking_cells, now - start_ns_);
+    if (blink >= 0) wake = std::min(wake, now + blink);
+    velloran_web_sleep(static_cast<double>(wake - now) / 1e6);
+    present();
+  }
+}
+
+void WebPc::wait_for_key(std::uint64_t timer_clocks) {
+  wait_until(steady_ns() + host::nanoseconds_of_clocks(timer_clocks), true);
+}
+
+void WebPc::sleep(std::uint64_t timer_clocks) {
+  wait_until(steady_ns() + host::nanoseconds_of_clocks(timer_clocks), false);
+}
+
+void WebPc::wait_for_news(const std::atomic<std::uint32_t>& news, std::uint32_t seen) {
+  present();
+  while (news.load(std::memory_order_acquire) == seen) {
+    const std::int64_t blink =
+        window::ns_until_blink_change(cursor_visible_, raster_.blinking_cells, elapsed_ns());
+    velloran_web_sleep(blink >= 0 ? static_cast<double>(blink) / 1e6 : -1.0);
+    present();
+  }
+}
+
+void WebProgramExit::exit_program(int status) {
+  pc_.restore();
+  velloran_web_ended(status);
+  emscripten_force_exit(status);
+  __builtin_unreachable();
+}
+
+void wake_page_wait() {
+  velloran_web_wake();
+}
+
+}  // namespace velloran::platform::web
