@@ -55,4 +55,10 @@ inline constexpr std::uint8_t upper_half = 223;    // ▀
 inline constexpr std::uint8_t small_square = 254;  // ■
 }  // namespace block
 
+// The blanks that the fields of a typed line and the commands of a music string may stand
+// between.
+constexpr bool is_blank(std::uint8_t c) {
+  return c == ' ' || c == control::tab || c == control::line_feed;
+}
+
 }  // namespace velloran::console

@@ -55,10 +55,6 @@ void edit_line(InputLine& line) {
   }
 }
 
-bool is_blank(std::uint8_t c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
 }  // namespace
 
 Text poll_key() {

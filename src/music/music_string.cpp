@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/characters.h"
 #include "console/text_screen.h"
 
 namespace velloran::music {
@@ -55,12 +56,8 @@ Cursor cursor_over(MusicString text) {
   return {begin, begin + text.size(), begin};
 }
 
-bool is_blank(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
 void skip_blanks(Cursor& cursor) {
-  while (cursor.at != cursor.end && is_blank(*cursor.at)) ++cursor.at;
+  while (cursor.at != cursor.end && console::is_blank(*cursor.at)) ++cursor.at;
 }
 
 std::uint8_t upper(std::uint8_t c) {

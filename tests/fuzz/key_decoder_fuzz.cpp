@@ -7,26 +7,16 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz_require.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace {
 
 using velloran::platform::KeyCode;
 using namespace velloran::platform::terminal;
-
-// A broken check names itself before the fuzzer takes the input as a crash.
-#define require(condition)                                                               \
-  do {                                                                                   \
-    if (!(condition)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                      \
-    }                                                                                    \
-  } while (false)
 
 std::vector<KeyCode> drain(KeyQueue& queue) {
   std::vector<KeyCode> keys;

@@ -7,28 +7,18 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "console/keyboard_input.h"
 #include "console/text_screen.h"
+#include "fuzz_require.h"
 #include "platform/sim/simulated_pc.h"
 
 namespace {
 
 using namespace velloran;
 using platform::KeyCode;
-
-// A broken check names itself before the fuzzer takes the input as a crash.
-#define require(condition)                                                               \
-  do {                                                                                   \
-    if (!(condition)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                      \
-    }                                                                                    \
-  } while (false)
 
 void require_cursor_on_grid(const platform::sim::SimulatedPc& pc) {
   const console::TextScreen& s = console::text_screen();

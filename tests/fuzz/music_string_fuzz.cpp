@@ -9,13 +9,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "console/text_screen.h"
+#include "fuzz_require.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "platform/sim/simulated_pc.h"
@@ -26,15 +25,6 @@ using namespace velloran;
 using music::MusicState;
 using music::NoteEntry;
 using platform::sim::ToneEvent;
-
-// A broken check names itself before the fuzzer takes the input as a crash.
-#define require(condition)                                                               \
-  do {                                                                                   \
-    if (!(condition)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                      \
-    }                                                                                    \
-  } while (false)
 
 void require_in_range(const MusicState& s) {
   require(s.octave <= 6);
