@@ -1,0 +1,102 @@
+#include "cli/notation/karaoke_line.h"
+
+#include <algorithm>
+
+namespace velloran::cli::notation {
+
+namespace {
+
+std::atomic<CountingTicks*> active_counter{nullptr};
+
+// Bytes below 32 and 127 never reach the terminal; UTF-8 sequences pass whole.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += (byte < 0x20 || byte == 0x7F) ? '?' : c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::size_t> note_at(const Score& score, std::uint64_t tick) {
+  const auto after =
+      std::upper_bound(score.notes.begin(), score.notes.end(), tick,
+                       [](std::uint64_t t, const ScoreNote& note) { return t < note.onset_tick; });
+  if (after == score.notes.begin() || tick >= score.total_ticks) return std::nullopt;
+  return static_cast<std::size_t>(after - score.notes.begin() - 1);
+}
+
+KaraokeView karaoke_view(const Score& score, std::size_t stanza, std::uint64_t tick) {
+  KaraokeView view;
+  if (score.notes.empty() || stanza >= static_cast<std::size_t>(score.stanza_count)) return view;
+  const std::optional<std::size_t> now = note_at(score, tick);
+  view.phrase = now ? score.notes[*now].phrase : score.notes.back().phrase;
+  // The syllable the note at `now` sings: its own, or the one its hold goes on with.
+  std::optional<std::size_t> sung_note;
+  if (now && score.notes[*now].pitch) {
+    for (std::size_t i = *now + 1; i-- > 0;) {
+      const auto& lyric = score.notes[i].lyrics[stanza];
+      if (!score.notes[i].pitch) break;
+      if (!lyric) break;
+      if (!lyric->hold) {
+        sung_note = i;
+        break;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < score.notes.size(); ++i) {
+    const ScoreNote& note = score.notes[i];
+    if (note.phrase != view.phrase || !note.lyrics[stanza] || note.lyrics[stanza]->hold) continue;
+    const Lyric& lyric = *note.lyrics[stanza];
+    const bool joins = lyric.syllabic == Syllabic::middle || lyric.syllabic == Syllabic::end;
+    if (!view.line.empty() && !joins) view.line += ' ';
+    if (sung_note == i) view.mark_begin = view.line.size();
+    view.line += printable(lyric.text);
+    if (sung_note == i) view.mark_end = view.line.size();
+  }
+  return view;
+}
+
+std::string marked_line(const KaraokeView& view) {
+  if (!view.mark_begin) return view.line;
+  return view.line.substr(0, *view.mark_begin) + "\x1b[7m" +
+         view.line.substr(*view.mark_begin, view.mark_end - *view.mark_begin) + "\x1b[27m" +
+         view.line.substr(view.mark_end);
+}
+
+CountingTicks::CountingTicks(platform::TickSource& inner) : inner_(inner) {
+  active_counter.store(this);
+}
+
+CountingTicks::~CountingTicks() {
+  CountingTicks* self = this;
+  active_counter.compare_exchange_strong(self, nullptr);
+}
+
+std::optional<std::uint64_t> CountingTicks::position() const {
+  const std::uint64_t ticks = ticks_.load();
+  if (ticks == 0) return std::nullopt;
+  return ticks - 1;
+}
+
+void CountingTicks::counted_tick() {
+  CountingTicks* counter = active_counter.load();
+  counter->ticks_.fetch_add(1);
+  counter->handler_.load()();
+}
+
+void CountingTicks::start_fast_ticks(platform::TickHandler handler) {
+  handler_ = handler;
+  running_ = true;
+  inner_.start_fast_ticks(&CountingTicks::counted_tick);
+}
+
+void CountingTicks::stop_fast_ticks() {
+  // The stopping tick was the end of the last entry, where the next one will begin.
+  if (running_.exchange(false) && ticks_.load() > 0) ticks_.fetch_sub(1);
+  inner_.stop_fast_ticks();
+}
+
+}  // namespace velloran::cli::notation

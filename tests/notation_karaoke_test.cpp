@@ -1,0 +1,148 @@
+// The words as they are sung: the line and the marked syllable at given player ticks, as the
+// alignment of syllables to notes says; and the tick counter on the simulated PC, which keeps
+// the schedule's place when the player stops between melodies and starts again.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/catalogue/song_catalogue.h"
+#include "cli/notation/karaoke_line.h"
+#include "cli/notation/score.h"
+#include "music/music_string.h"
+#include "music/note_queue.h"
+#include "sim_music.h"
+
+namespace velloran::testing {
+namespace {
+
+using cli::notation::KaraokeView;
+using cli::notation::Lyric;
+using cli::notation::Syllabic;
+
+Lyric sung(std::string text, Syllabic syllabic = Syllabic::single) {
+  Lyric lyric;
+  lyric.text = std::move(text);
+  lyric.syllabic = syllabic;
+  return lyric;
+}
+
+Lyric held() {
+  Lyric hold;
+  hold.hold = true;
+  return hold;
+}
+
+// Song 10's one phrase opens C F G | A2 F | B-flat A G | A2. | C B-flat A | G2 ... and has one
+// rest (P4): test words for its first seven notes, "life" held over the fifth.
+cli::notation::Score song_10_with_words() {
+  const std::vector<cli::notation::StanzaWords> stanzas = {
+      {sung("Live"), sung("a"), sung("li", Syllabic::begin), sung("fe,\x1b", Syllabic::end), held(),
+       sung("walk"), sung("on")}};
+  auto score = cli::notation::score_of(app::song_record(10), stanzas);
+  EXPECT_TRUE(score.ok());
+  return *score;
+}
+
+TEST(KaraokeLine, TheSyllableMarkedIsTheOneTheAlignmentGives) {
+  const cli::notation::Score score = song_10_with_words();
+  const auto& notes = score.notes;
+  std::size_t rest = 0;
+  while (notes[rest].pitch) ++rest;
+  // The line shows the control byte as '?', never raw.
+  const std::string line = "Live a life,? walk on";
+  struct Case {
+    std::uint64_t tick;
+    std::optional<std::size_t> begin;
+    std::size_t end;
+  };
+  const Case cases[] = {
+      {0, 0, 4},                                              // "Live" from its first tick
+      {notes[0].onset_tick + notes[0].sounding_ticks, 0, 4},  // and in its silent part
+      {notes[1].onset_tick, 5, 6},                            // "a"
+      {notes[2].onset_tick + 1, 7, 9},                        // "li"
+      {notes[3].onset_tick, 9, 13},                           // "fe,?"
+      {notes[4].onset_tick + 5, 9, 13},                       // held over the next note
+      {notes[5].onset_tick, 14, 18},                          // "walk"
+      {notes[6].onset_tick, 19, 21},                          // "on"
+      {notes[7].onset_tick, std::nullopt, 0},                 // a note the stanza does not sing
+      {notes[rest].onset_tick, std::nullopt, 0},              // the rest
+      {score.total_ticks, std::nullopt, 0},                   // after the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tick " + std::to_string(c.tick));
+    const KaraokeView view = cli::notation::karaoke_view(score, 0, c.tick);
+    EXPECT_EQ(view.line, line);
+    EXPECT_EQ(view.phrase, 0);
+    EXPECT_EQ(view.mark_begin, c.begin);
+    if (c.begin) {
+      EXPECT_EQ(view.mark_end, c.end);
+    }
+  }
+  EXPECT_EQ(cli::notation::marked_line(cli::notation::karaoke_view(score, 0, notes[1].onset_tick)),
+            "Live \x1b[7m"
+            "a\x1b[27m life,? walk on");
+}
+
+TEST(KaraokeLine, ASongWithoutWordsShowsNoLine) {
+  const auto score = cli::notation::score_of(app::song_record(10), {});
+  ASSERT_TRUE(score.ok());
+  EXPECT_EQ(cli::notation::karaoke_view(*score, 0, 0), KaraokeView{});
+}
+
+TEST(KaraokeLine, NotesAreFoundByTheirTicks) {
+  const cli::notation::Score score = song_10_with_words();
+  for (std::size_t i = 0; i < score.notes.size(); ++i) {
+    const auto& note = score.notes[i];
+    EXPECT_EQ(cli::notation::note_at(score, note.onset_tick), i);
+    EXPECT_EQ(cli::notation::note_at(score,
+                                     note.onset_tick + note.sounding_ticks + note.silent_ticks - 1),
+              i);
+  }
+  EXPECT_EQ(cli::notation::note_at(score, score.total_ticks), std::nullopt);
+}
+
+class CountingTicksOnThePc : public SimMusic {
+ protected:
+  CountingTicksOnThePc() { music::init_music_output(counter, pc); }
+  ~CountingTicksOnThePc() override { music::init_music_output(pc, pc); }
+  cli::notation::CountingTicks counter{pc};
+};
+
+// Two strings, the second appended after the first has played out and the player has stopped:
+// the position at each entry's start is that entry's place in the schedule of both, back to back.
+TEST_F(CountingTicksOnThePc, PositionFollowsTheScheduleAcrossAStop) {
+  EXPECT_EQ(counter.position(), std::nullopt);
+  music::MusicState state;
+  const std::string first = "MBT120O2C8D16P8E4";
+  const std::string second = "G8.A32";
+  const auto first_notes = music::interpret_music(first, state).notes;
+  const auto second_notes = music::interpret_music(second, state).notes;
+  const std::uint64_t first_ticks = ticks_of(first_notes);
+
+  const std::uint64_t start = pc.now();
+  music::play_music(first);
+  std::uint64_t onset = 0;
+  for (const music::NoteEntry& note : first_notes) {
+    pc.advance_to(start + platform::sim::player_ticks(1 + onset));
+    EXPECT_EQ(counter.position(), onset);
+    pc.advance_to(start + platform::sim::player_ticks(1 + onset + note.sounding_ticks));
+    EXPECT_EQ(counter.position(), onset + note.sounding_ticks);
+    onset += note.sounding_ticks + note.silent_ticks;
+  }
+  // A while after the end the player has stopped; the next string starts from idle.
+  pc.advance_to(pc.now() + platform::sim::player_ticks(first_ticks + 500));
+  ASSERT_FALSE(pc.fast_ticks_running());
+  const std::uint64_t restart = pc.now();
+  music::play_music(second);
+  for (const music::NoteEntry& note : second_notes) {
+    pc.advance_to(restart + platform::sim::player_ticks(1 + onset - first_ticks));
+    EXPECT_EQ(counter.position(), onset);
+    onset += note.sounding_ticks + note.silent_ticks;
+  }
+  music::wait_player_idle();
+}
+
+}  // namespace
+}  // namespace velloran::testing
