@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
+#include "app/catalogue/song_content.h"
+#include "app/catalogue/sung_words.h"
 #include "cli/notation/midi_file.h"
 #include "cli/notation/score.h"
 #include "midi_reader.h"
@@ -194,6 +196,40 @@ TEST(MidiFile, SyllablesAreLyricEventsAtTheirNotesOnsets) {
   // The tune twice, once for each stanza; the words as lyrics only, no text events.
   EXPECT_EQ(file_notes(read), notes);
   EXPECT_TRUE(metas(read, 0x01).empty());
+}
+
+// Every song whose words are set: its lyric events, in order, are the catalogue's syllables,
+// stanza after stanza, holds left out, each at the onset of the note it is sung on.
+TEST(MidiFile, LyricEventsAreTheSungSyllablesOfEverySong) {
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const auto setting =
+        app::catalogue::read_sung_words(app::catalogue::song_content(song.number).sung);
+    ASSERT_TRUE(setting.ok());
+    std::vector<std::string> syllables;
+    for (const auto& stanza : *setting)
+      for (const auto& phrase : stanza)
+        for (const auto& syllable : phrase)
+          if (!syllable.hold) syllables.emplace_back(syllable.text);
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok()) << score.problem().message;
+    const MidiRead read = read_midi(cli::notation::midi_file(*score));
+    std::vector<std::string> lyrics;
+    std::vector<std::uint64_t> onsets;
+    for (const MidiEvent* event : metas(read, 0x05)) {
+      std::string text(event->data.begin(), event->data.end());
+      while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
+      lyrics.push_back(text);
+      onsets.push_back(event->tick);
+    }
+    EXPECT_EQ(lyrics, syllables);
+    // Each at a note's onset.
+    const std::vector<SoundedNote> notes = player_notes(song, std::max(1, score->stanza_count));
+    for (std::uint64_t onset : onsets)
+      EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                              [&](const SoundedNote& note) { return note.on == onset; }))
+          << "a syllable at tick " << onset << " where no note begins";
+  }
 }
 
 TEST(MidiFile, TooManySyllablesAreRefused) {

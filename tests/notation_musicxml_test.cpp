@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
+#include "app/catalogue/song_content.h"
+#include "app/catalogue/sung_words.h"
 #include "cli/notation/musicxml.h"
 #include "cli/notation/score.h"
 #include "music/music_string.h"
@@ -219,22 +221,28 @@ TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
     if (!score->reference.empty()) {
       EXPECT_EQ(read.credits.at(1), score->reference);
     }
-    // The syllables of every stanza under their notes, in order.
+    // The catalogue's syllables of every stanza under their notes, in order: the text, a hold,
+    // and whether the word goes on (begin or middle).
+    const auto setting =
+        app::catalogue::read_sung_words(app::catalogue::song_content(song.number).sung);
+    ASSERT_TRUE(setting.ok());
+    ASSERT_EQ(static_cast<int>(setting->size()), score->stanza_count);
     for (int stanza = 0; stanza < score->stanza_count; ++stanza) {
-      std::vector<Lyric> written, read_back;
-      for (const auto& note : score->notes)
-        if (note.lyrics[static_cast<std::size_t>(stanza)])
-          written.push_back(*note.lyrics[static_cast<std::size_t>(stanza)]);
+      std::vector<app::catalogue::SungSyllable> written;
+      std::vector<Lyric> read_back;
+      for (const auto& phrase : (*setting)[static_cast<std::size_t>(stanza)])
+        written.insert(written.end(), phrase.begin(), phrase.end());
       for (const ReadNote& note : read.notes)
         for (const auto& [number, lyric] : note.lyrics)
           if (number == stanza + 1) read_back.push_back(lyric);
       ASSERT_EQ(read_back.size(), written.size());
       for (std::size_t i = 0; i < written.size(); ++i) {
-        EXPECT_EQ(read_back[i].text, written[i].text);
         EXPECT_EQ(read_back[i].hold, written[i].hold);
-        if (!written[i].hold) {
-          EXPECT_EQ(read_back[i].syllabic, written[i].syllabic);
-        }
+        if (written[i].hold) continue;
+        EXPECT_EQ(read_back[i].text, written[i].text);
+        const bool goes_on =
+            read_back[i].syllabic == Syllabic::begin || read_back[i].syllabic == Syllabic::middle;
+        EXPECT_EQ(goes_on, written[i].word_goes_on) << written[i].text;
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/catalogue/song_content.h"
+#include "app/catalogue/sung_words.h"
 #include "cli/song_text.h"
 #include "music/music_string.h"
 
@@ -12,15 +13,6 @@ namespace velloran::cli::notation {
 namespace {
 
 namespace catalogue = app::catalogue;
-
-constexpr std::array<const catalogue::SongContent*, app::song_count> contents = {
-    &catalogue::song_01, &catalogue::song_02, &catalogue::song_03, &catalogue::song_04,
-    &catalogue::song_05, &catalogue::song_06, &catalogue::song_07, &catalogue::song_08,
-    &catalogue::song_09, &catalogue::song_10, &catalogue::song_11, &catalogue::song_12,
-    &catalogue::song_13, &catalogue::song_14, &catalogue::song_15, &catalogue::song_16,
-    &catalogue::song_17, &catalogue::song_18, &catalogue::song_19, &catalogue::song_20,
-    &catalogue::song_21, &catalogue::song_22, &catalogue::song_23, &catalogue::song_24,
-    &catalogue::song_25, &catalogue::song_26, &catalogue::song_27};
 
 struct KeyName {
   std::string_view name;
@@ -119,7 +111,7 @@ Result<Key> key_named(const std::string& name) {
 }
 
 Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWords>& stanzas) {
-  const catalogue::SongContent& content = *contents.at(static_cast<std::size_t>(song.number - 1));
+  const catalogue::SongContent& content = catalogue::song_content(song.number);
   Score score;
   score.number = song.number;
   score.title = utf8_of(song.title);
@@ -181,6 +173,8 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
   }
   score.total_ticks = tick;
 
+  // The catalogue counts the pickup in 64ths of a whole note.
+  score.pickup_units = content.pickup * (units_per_whole / catalogue::whole_note);
   score.stanza_count = static_cast<int>(stanzas.size());
   for (ScoreNote& note : score.notes) note.lyrics.resize(stanzas.size());
   for (std::size_t stanza = 0; stanza < stanzas.size(); ++stanza) {
@@ -199,7 +193,29 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
 }
 
 Result<Score> score_of(const app::SongRecord& song) {
-  return score_of(song, {});
+  const auto setting = catalogue::read_sung_words(catalogue::song_content(song.number).sung);
+  if (!setting)
+    return Problem{"song " + std::to_string(song.number) + ": " + setting.problem().message};
+  std::vector<StanzaWords> stanzas;
+  for (const auto& phrases : *setting) {
+    StanzaWords& words = stanzas.emplace_back();
+    for (const catalogue::SungPhrase& phrase : phrases) {
+      bool word_open = false;  // the syllable before goes on into this one
+      for (const catalogue::SungSyllable& syllable : phrase) {
+        Lyric lyric;
+        if (syllable.hold) {
+          lyric.hold = true;
+        } else {
+          lyric.text = std::string(syllable.text);
+          lyric.syllabic = word_open ? (syllable.word_goes_on ? Syllabic::middle : Syllabic::end)
+                                     : (syllable.word_goes_on ? Syllabic::begin : Syllabic::single);
+          word_open = syllable.word_goes_on;
+        }
+        words.push_back(std::move(lyric));
+      }
+    }
+  }
+  return score_of(song, stanzas);
 }
 
 std::optional<WrittenValue> written_value(int units) {
