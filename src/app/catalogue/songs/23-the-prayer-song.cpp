@@ -1,4 +1,13 @@
-// The Prayer Song (on the theme of its title): words and tune.
+// The Prayer Song (on the theme of its title): the singer comes to God in prayer, trusting that
+// every call is heard, in sorrow, pain and joy alike, and asks, as the disciples did, to be taught
+// how to pray.
+//
+// C major, 3/4, a quarter-note pickup; one stanza of four lines of six syllables (6.6.6.6), each
+// line iambic: a pickup, two bars of half and quarter, and a half note on its last stress. The
+// first line climbs from the dominant to E and settles on the tonic; the second turns back down
+// to G, a half close under "call", as if waiting for the answer. The third line climbs step by
+// step through "sorrow, pain, and joy" to the song's one high point, E, on "joy"; the last line
+// comes home by steps to the tonic on "pray".
 
 #include "app/catalogue/song_content.h"
 
@@ -6,18 +15,22 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Lord, I come to You in prayer;",
-    "hear me when I call Your name;",
-    "teach me how to pray each day,",
-    "keep me close and make me new.",
+    "I come to You in prayer;",
+    "You hear my every call",
+    "Through sorrow, pain, and joy;",
+    "So teach me how to pray.",
 };
-// C major, 3/4. A simple, childlike waltz that rises in hope and settles in trust.
 constexpr std::string_view melody[] = {
-    "T120O2E4G4O3C4O2B2A4G2.A4B4O3C4D2O2B4G2.",
-    "O3C4D4E4F2E4D2.E4D4C4O2A2B4O3C2.",
+    "T120O2G4O3C2D4E2D4C2O2G4A2B4O3C2O2A4G2",
+    "G4A2B4O3C2D4E2D4C2O2A4G2B4O3C2",
 };
+constexpr std::string_view stanza[] = {
+    "I come to You in prayer; You hear my ev -- ery call",
+    "Through sor -- row, pain, and joy; So teach me how to pray.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_23{lyrics, melody, "C major", Metre::three_four};
+const SongContent song_23{lyrics, melody, "C major", Metre::three_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
