@@ -24,32 +24,35 @@ class PtyProgram:
     def resize(self, rows, columns):
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
+    def read_some(self, timeout):
+        """What comes within `timeout` seconds: b"" for nothing, None once the program is gone."""
+        ready, _, _ = select.select([self.fd], [], [], timeout)
+        if not ready:
+            return b""
+        try:
+            return os.read(self.fd, 65536)
+        except OSError:
+            return None
+
     def read_until(self, done, limit=10.0):
         """Reads until done(everything received) holds or `limit` seconds pass; whether it held."""
         end = time.monotonic() + limit
         while not done(self.received) and time.monotonic() < end:
-            ready, _, _ = select.select([self.fd], [], [], 0.05)
-            if ready:
-                try:
-                    self.received += os.read(self.fd, 65536)
-                except OSError:
-                    break
+            got = self.read_some(0.05)
+            if got is None:
+                break
+            self.received += got
         return done(self.received)
 
     def read_for(self, seconds):
         """Everything sent in the next `seconds`."""
         end = time.monotonic() + seconds
         got = b""
-        while True:
-            left = end - time.monotonic()
-            if left <= 0:
+        while (left := end - time.monotonic()) > 0:
+            more = self.read_some(left)
+            if more is None:
                 break
-            ready, _, _ = select.select([self.fd], [], [], left)
-            if ready:
-                try:
-                    got += os.read(self.fd, 65536)
-                except OSError:
-                    break
+            got += more
         self.received += got
         return got
 
@@ -58,13 +61,10 @@ class PtyProgram:
         got = b""
         end = time.monotonic() + limit
         while time.monotonic() < end:
-            ready, _, _ = select.select([self.fd], [], [], quiet)
-            if not ready:
+            more = self.read_some(quiet)
+            if not more:
                 break
-            try:
-                got += os.read(self.fd, 65536)
-            except OSError:
-                break
+            got += more
         self.received += got
         return got
 

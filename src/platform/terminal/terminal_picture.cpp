@@ -5,18 +5,13 @@
 #include <cstring>
 
 #include "platform/host/cp437.h"
+#include "platform/host/vga_palette.h"
 
 namespace velloran::platform::terminal {
 
 namespace {
 
 // clang-format off
-constexpr std::array<Rgb, 16> vga_palette = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
 // PC order is blue, green, red in bits 0 to 2; ANSI order is red, green, blue.
 constexpr std::array<int, 16> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 // clang-format on
@@ -46,7 +41,7 @@ struct FrameWriter {
   // --- colours ------------------------------------------------------------------------------
   void colour_parameters(bool foreground, int pc_colour) {
     if (depth == ColourDepth::truecolour) {
-      const Rgb rgb = vga_palette[pc_colour];
+      const Rgb rgb = vga_colour(pc_colour);
       out += foreground ? "38;2;" : "48;2;";
       append_number(out, rgb.red);
       out += ';';
@@ -219,7 +214,9 @@ ColourDepth colour_depth_of(const char* colorterm) {
 }
 
 Rgb vga_colour(int pc_colour) {
-  return vga_palette[pc_colour & 15];
+  const std::uint32_t rgb = host::vga_palette[pc_colour & 15];
+  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+          static_cast<std::uint8_t>(rgb)};
 }
 
 int ansi_colour(int pc_colour) {

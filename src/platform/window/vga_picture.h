@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/host/vga_palette.h"
 #include "platform/window/vga_font.h"
 
 namespace velloran::platform::window {
@@ -17,12 +18,8 @@ inline constexpr int cell_height = glyph_height;
 inline constexpr int picture_width = screen_columns * cell_width;  // 720
 inline constexpr int picture_height = screen_rows * cell_height;   // 400
 
-// The standard palette as the VGA's colour registers hold it (6 bits a component: 0, 21, 42 or
-// 63), each component widened to 8 bits as 255 * v / 63. Pixels are 0x00RRGGBB.
-inline constexpr std::array<std::uint32_t, 16> vga_palette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+// Pixels are 0x00RRGGBB, in the colours of the standard palette.
+using host::vga_palette;
 
 // The underline cursor of the 16-line cells: lines 13 and 14 of the cell, all 9 pixels wide, in
 // the cell's foreground colour.
