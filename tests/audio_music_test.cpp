@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "audio_test_support.h"
+#include "cli/wav_format.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "platform/audio/live_speaker.h"
@@ -108,11 +109,8 @@ TEST(MusicOffline, ExportRendersStringsIntoAWavFile) {
   const double melody_frames = (ticks + 1) * 2048.0 * 48000 / 1193180;
   EXPECT_GT(samples.size(), melody_frames);
   EXPECT_LT(samples.size(), melody_frames + 48000 / 2);
-  const std::string path = ::testing::TempDir() + "velloran_export_test.wav";
-  ASSERT_TRUE(write_wav(path, samples, 48000));
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  EXPECT_EQ(static_cast<std::size_t>(file.tellg()), 44 + 2 * samples.size());
-  std::remove(path.c_str());
+  EXPECT_EQ(cli::wav_file_bytes(samples, 48000, cli::SampleFormat::pcm16).size(),
+            44 + 2 * samples.size());
 }
 
 TEST(MusicOnDiskDriver, TwoStringsInARowTheFirstEndingInAShortLegatoNoteSoundWithNoGap) {

@@ -497,47 +497,7 @@ TEST(AliasRejection, BandLimitedEdgesLeaveAtMostMinus90dBInBandAndMinus70dBAt7kH
 }
 
 // ---------------------------------------------------------------------------------------------
-// WAV files
-
-TEST(WavFile, HoldsAMonoHeaderAndTheSamples) {
-  const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -2.0f, 0.25f};
-  const auto pcm = to_pcm16(samples);
-  EXPECT_EQ(pcm, (std::vector<std::int16_t>{0, 16384, -16384, 32767, -32767, 32767, -32767, 8192}));
-
-  const auto bytes = wav_bytes(samples, 48000);
-  ASSERT_EQ(bytes.size(), 44 + 2 * samples.size());
-  auto u32 = [&](std::size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-           std::uint32_t{bytes[at + 3]} << 24;
-  };
-  auto u16 = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8; };
-  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
-  EXPECT_EQ(u32(4), bytes.size() - 8);
-  EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
-  EXPECT_EQ(u16(20), 1);  // PCM
-  EXPECT_EQ(u16(22), 1);  // mono
-  EXPECT_EQ(u32(24), 48000u);
-  EXPECT_EQ(u32(28), 96000u);
-  EXPECT_EQ(u16(34), 16);
-  EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 40), "data");
-  EXPECT_EQ(u32(40), 2 * samples.size());
-  EXPECT_EQ(static_cast<std::int16_t>(u16(46)), 16384);
-
-  const auto floats = wav_bytes(samples, 44100, WavSamples::float32);
-  ASSERT_EQ(floats.size(), 44 + 4 * samples.size());
-  EXPECT_EQ(floats[20], 3);  // IEEE float
-  float second;
-  std::memcpy(&second, floats.data() + 48, 4);
-  EXPECT_EQ(second, 0.5f);
-
-  const std::string path = ::testing::TempDir() + "velloran_audio_test.wav";
-  ASSERT_TRUE(write_wav(path, samples, 48000));
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<std::uint8_t> read((std::istreambuf_iterator<char>(file)), {});
-  EXPECT_EQ(read, bytes);
-  std::remove(path.c_str());
-  EXPECT_FALSE(write_wav("/nonexistent-directory/x.wav", samples, 48000));
-}
+// Offline rendering
 
 TEST(WavFile, RenderOfflineReturnsWhatThePlayerPlayed) {
   const std::vector<ScriptNote> notes = {{1129, 100, 10}, {1506, 50, 0}};

@@ -59,8 +59,11 @@ TEST(CliPlay, AMalformedStringIsRefusedBeforeAnythingPlays) {
       {{"play", "--string", "T300O2CDE"}, "velloran: tempo 300 is outside 32-255 at column 2\n"},
       {{"play", "1", "--string", "CDL0E"},
        "velloran: default length 0 is outside 1-64 at column 4\n"},
+      // With several strings the message says which.
       {{"play", "--string", "CDE", "--string", "O2 N85"},
-       "velloran: note number 85 is outside 0-84 at column 5\n"},
+       "velloran: string 2: note number 85 is outside 0-84 at column 5\n"},
+      {{"play", "--string", "CDE", "5", "--string", "O2", "--string", "CDL0E"},
+       "velloran: string 3: default length 0 is outside 1-64 at column 4\n"},
   };
   for (const auto& c : cases) {
     const auto start = Clock::now();

@@ -13,11 +13,14 @@
 
 #include "app/catalogue/song_catalogue.h"
 #include "app/catalogue/sung_words.h"
+#include "app/song_drawing.h"
 #include "cli/song_setting.h"
 #include "cli/song_text.h"
 #include "cli_json_reader.h"
 #include "cli_run.h"
+#include "console/text_screen.h"
 #include "music/music_string.h"
+#include "platform/sim/simulated_pc.h"
 
 namespace velloran::testing {
 namespace {
@@ -55,32 +58,32 @@ struct WrongLine {
   std::string message;  // the first line on standard error
 };
 
-TEST(CliInfo, WrongCommandLinesGiveAShortUsageOnStandardErrorAndStatus2) {
+TEST(CliInfo, CommandLinesOfAWrongFormGiveAShortUsageOnStandardErrorAndStatus2) {
   const WrongLine cases[] = {
       {{"--bogus"}, "velloran: unknown option '--bogus'"},
+      {{"--bogus=1"}, "velloran: unknown option '--bogus'"},
+      {{"-x"}, "velloran: unknown option '-x'"},
       {{"sing"}, "velloran: unknown command 'sing'"},
       {{"list", "extra"}, "velloran: list takes no arguments"},
-      {{"list", "--json"}, "velloran: unknown option '--json'"},
+      {{"list", "--mute"}, "velloran: option '--mute' goes with play, export or no command"},
+      {{"--json"}, "velloran: option '--json' goes with list and show"},
+      {{"show", "5", "--rate", "8000"}, "velloran: option '--rate' goes with export"},
       {{"show"}, "velloran: show needs one song number"},
       {{"show", "1", "2"}, "velloran: show needs one song number"},
-      {{"show", "0"}, "velloran: no song '0': the songs are numbered 1 to 27"},
-      {{"show", "28"}, "velloran: no song '28': the songs are numbered 1 to 27"},
-      {{"show", "5x"}, "velloran: no song '5x': the songs are numbered 1 to 27"},
       {{"show", "-5"}, "velloran: unknown option '-5'"},
       {{"show", "5", "--json=yes"}, "velloran: option '--json' takes no value"},
+      {{"show", "5", "--js=yes"}, "velloran: option '--json' takes no value"},
       {{"play"}, "velloran: play needs song numbers or --string MUSIC"},
       {{"play", "--string"}, "velloran: option '--string' needs a value"},
-      {{"play", "3", "x"}, "velloran: no song 'x': the songs are numbered 1 to 27"},
+      {{"play", "--str"}, "velloran: option '--string' needs a value"},
       {{"export", "5"}, "velloran: export needs a song number and a file name"},
       {{"export", "--all"}, "velloran: export --all needs one folder"},
       {{"export", "--all", "d", "--string", "C", "f"},
        "velloran: --all and --string do not go together"},
-      {{"export", "--rate", "7999", "5", "f.wav"},
-       "velloran: rate '7999' is not a whole number from 8000 to 192000"},
-      {{"export", "--rate=44.1k", "5", "f.wav"},
-       "velloran: rate '44.1k' is not a whole number from 8000 to 192000"},
+      {{"export", "--string", "C", "--string", "D", "f"}, "velloran: export takes one --string"},
       {{"export", "--rate"}, "velloran: option '--rate' needs a value"},
       {{"--window", "list"}, "velloran: --window is for the interactive program only"},
+      {{"list", "--window"}, "velloran: --window is for the interactive program only"},
   };
   for (const WrongLine& c : cases) {
     const RunResult r = run_velloran(c.words);
@@ -94,6 +97,85 @@ TEST(CliInfo, WrongCommandLinesGiveAShortUsageOnStandardErrorAndStatus2) {
     EXPECT_EQ(lines.back(), "Try 'velloran --help' for more information.");
     EXPECT_LE(lines.size(), 8u);  // short
   }
+}
+
+TEST(CliInfo, AValueThatCannotBeUsedIsOneLineAndAPointerToTheHelp) {
+  const WrongLine cases[] = {
+      {{"show", "0"}, "velloran: no song '0': the songs are numbered 1 to 27"},
+      {{"show", "28"}, "velloran: no song '28': the songs are numbered 1 to 27"},
+      {{"show", "5x"}, "velloran: no song '5x': the songs are numbered 1 to 27"},
+      {{"play", "3", "x"}, "velloran: no song 'x': the songs are numbered 1 to 27"},
+      {{"export", "--rate", "7999", "5", "f.wav"},
+       "velloran: rate '7999' is not a whole number from 8000 to 192000"},
+      {{"export", "--rate=44.1k", "5", "f.wav"},
+       "velloran: rate '44.1k' is not a whole number from 8000 to 192000"},
+      {{"export", "--bits", "8", "5", "f.wav"}, "velloran: bits '8' is not 16, 24 or 32f"},
+      {{"export", "--bits=32", "5", "f.wav"}, "velloran: bits '32' is not 16, 24 or 32f"},
+  };
+  for (const WrongLine& c : cases) {
+    const RunResult r = run_velloran(c.words);
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(r.err, c.message + "\nTry 'velloran --help' for more information.\n");
+  }
+}
+
+TEST(CliInfo, ControlBytesOfTheUserNeverReachTheTerminalAsThemselves) {
+  const struct {
+    std::vector<std::string> words;
+    std::string message;
+  } cases[] = {
+      {{"show", "\x1b[2J\x1b]0;pwned\a"},
+       "velloran: no song '\\033[2J\\033]0;pwned\\a': the songs are numbered 1 to 27\n"},
+      {{"\x1b[31mred"}, "velloran: unknown command '\\033[31mred'\n"},
+      {{"--\x7f\t"}, "velloran: unknown option '--\\177\\t'\n"},
+      // C1 controls in UTF-8, a lone byte that is not UTF-8, and UTF-8 that stays as it is.
+      {{"play",
+        "\xc2\x9b"
+        "2J"},
+       "velloran: no song '\\x9b2J': the songs are numbered 1 to 27\n"},
+      {{"play",
+        "\x9b"
+        "2J"},
+       "velloran: no song '\\x9b2J': the songs are numbered 1 to 27\n"},
+      {{"play", "caf\xc3\xa9\n"},
+       "velloran: no song 'caf\xc3\xa9\\n': the songs are numbered 1 to 27\n"},
+      {{"export", "--rate",
+        "\x1b"
+        "c",
+        "5", "f"},
+       "velloran: rate '\\033c' is not a whole number from 8000 to 192000\n"},
+      {{"export", "--string", "C", "/no-such-folder/\x1b[5m.wav"},
+       "velloran: cannot write '/no-such-folder/\\033[5m.wav': No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = run_velloran(c.words);
+    SCOPED_TRACE(c.message);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.message);
+    for (char ch : r.err) {
+      const auto byte = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f)) << int(byte);
+    }
+  }
+}
+
+TEST(CliInfo, OptionsStandAnywhereAndLongOnesMayBeShortened) {
+  const std::string show = run_velloran({"show", "--json", "5"}).out;
+  ASSERT_FALSE(show.empty());
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"show", "5", "--json"},
+                                                {"--json", "show", "5"},
+                                                {"show", "--js", "5"},
+                                                {"show", "5", "--j"}}) {
+    const RunResult r = run_velloran(words);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, show);
+  }
+  // "--" ends the options: what follows is an operand even with a dash.
+  const RunResult r = run_velloran({"show", "--", "-5"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(lines_of(r.err).front(), "velloran: no song '-5': the songs are numbered 1 to 27");
 }
 
 TEST(CliInfo, OutputThatCannotBeWrittenIsAFailure) {
@@ -156,17 +238,65 @@ TEST(CliList, EverySongInAlignedColumnsWithItsLength) {
   }
 }
 
+TEST(CliList, JsonHasEverySongWithItsLength) {
+  const RunResult table = run_velloran({"list"});
+  const RunResult r = run_velloran({"list", "--json"});
+  ASSERT_EQ(r.status, 0);
+  const std::optional<JsonValue> json = JsonReader::read(r.out);
+  ASSERT_TRUE(json.has_value()) << r.out;
+  const JsonValue::Array& songs = json->array();
+  ASSERT_EQ(songs.size(), static_cast<std::size_t>(app::song_count));
+  const std::vector<std::string> rows = lines_of(table.out);
+  for (int n = 1; n <= app::song_count; ++n) {
+    const JsonValue::Object& object = songs[static_cast<std::size_t>(n - 1)].object();
+    const app::SongRecord& song = app::song_record(n);
+    EXPECT_EQ(object.at("number").number(), n);
+    EXPECT_EQ(object.at("menu_title").string(), song.menu_title);
+    EXPECT_EQ(object.at("title").string(), song.title);
+    EXPECT_EQ(object.at("reference").string(), song.reference);
+    const double seconds = static_cast<double>(ticks_from_start(song)) * 2048 / 1193180;
+    EXPECT_NEAR(object.at("seconds").number(), seconds, 0.0005);
+    // The same length as the table's.
+    EXPECT_TRUE(rows[static_cast<std::size_t>(n)].ends_with(" " + object.at("length").string()));
+  }
+}
+
 // --- show ----------------------------------------------------------------------------------------
 
-TEST(CliShow, TitleReferenceWordsThePhrasesThenTheSetting) {
+// The lyric lines of a song as its screen groups them, read off the screen itself: a line sits on
+// the row where the screen shows it, and a row between two lines starts a new group.
+std::vector<std::vector<std::string>> stanzas_on_screen(const app::SongRecord& song) {
+  platform::sim::SimulatedPc pc;
+  console::start_console({pc, pc, pc, pc, pc});
+  app::draw_song_screen(song);
+  std::vector<std::vector<std::string>> stanzas;
+  int last_row = -1;
+  int from_row = 1;
+  for (std::string_view line : song.lyrics) {
+    int row = from_row;
+    while (row <= platform::screen_rows &&
+           pc.row_text(row).find(std::string(line)) == std::string::npos)
+      ++row;
+    EXPECT_LE(row, platform::screen_rows) << "song " << song.number << ": " << line;
+    if (stanzas.empty() || row != last_row + 1) stanzas.emplace_back();
+    stanzas.back().emplace_back(line);
+    last_row = row;
+    from_row = row + 1;
+  }
+  return stanzas;
+}
+
+TEST(CliShow, TitleReferenceWordsInTheScreensGroupsThePhrasesThenTheSetting) {
   for (int n : {5, 8, 19}) {  // with a reference, without, a custom screen
     const app::SongRecord& song = app::song_record(n);
     const RunResult r = run_velloran({"show", std::to_string(n)});
     ASSERT_EQ(r.status, 0);
     std::string expected = std::string(song.title) + "\n";
     if (!song.reference.empty()) expected += std::string(song.reference) + "\n";
-    expected += "\n";
-    for (std::string_view line : song.lyrics) expected += std::string(line) + "\n";
+    for (const auto& stanza : stanzas_on_screen(song)) {
+      expected += "\n";
+      for (const std::string& line : stanza) expected += line + "\n";
+    }
     expected += "\nMelody:\n";
     for (std::string_view phrase : song.melody) expected += "  " + std::string(phrase) + "\n";
     // Then the words under their notes, in the 80 columns of output that is not a terminal.
@@ -174,6 +304,8 @@ TEST(CliShow, TitleReferenceWordsThePhrasesThenTheSetting) {
     EXPECT_EQ(r.out, expected);
   }
   EXPECT_EQ(run_velloran({"show", "05"}).out, run_velloran({"show", "5"}).out);
+  // Song 5's screen leaves a row between its two verses.
+  EXPECT_NE(run_velloran({"show", "5"}).out.find("you;\n\nAnd never"), std::string::npos);
 }
 
 std::vector<std::string> strings_of(const JsonValue& value) {
@@ -191,7 +323,7 @@ TEST(CliShow, JsonOfEverySongReadsBackAsTheCatalogue) {
     const std::optional<JsonValue> json = JsonReader::read(r.out);
     ASSERT_TRUE(json.has_value()) << r.out;
     const JsonValue::Object& object = json->object();
-    EXPECT_EQ(object.size(), 7u);
+    EXPECT_EQ(object.size(), 8u);
     EXPECT_EQ(object.at("number").number(), n);
     EXPECT_EQ(object.at("menu_title").string(), song.menu_title);
     EXPECT_EQ(object.at("title").string(), song.title);
@@ -216,6 +348,9 @@ TEST(CliShow, JsonOfEverySongReadsBackAsTheCatalogue) {
         EXPECT_EQ(strings_of(phrases[p]), expected) << "stanza " << s + 1 << ", phrase " << p + 1;
       }
     }
+    std::vector<std::vector<std::string>> groups;
+    for (const JsonValue& group : object.at("stanzas").array()) groups.push_back(strings_of(group));
+    EXPECT_EQ(groups, stanzas_on_screen(song));
   }
 }
 

@@ -56,6 +56,11 @@ struct ProgressLine {
     std::lock_guard<std::mutex> hold(lock);
     if (shown) draw_locked(std::chrono::duration<double>(Clock::now() - start).count());
   }
+  // The program was stopped for `paused` (Ctrl-Z): that time did not play.
+  void skip(Clock::duration paused) {
+    std::lock_guard<std::mutex> hold(lock);
+    start += paused;
+  }
   void finish() {
     std::lock_guard<std::mutex> hold(lock);
     if (!shown) return;
@@ -71,8 +76,10 @@ struct ProgressLine {
 int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sound, bool mute) {
   // Blocked before the sound output starts its threads, so that only the watcher below sees them.
   const sigset_t signals = stopping_signals();
+  sigset_t held = signals;
+  sigaddset(&held, SIGCONT);
   sigset_t previous;
-  pthread_sigmask(SIG_BLOCK, &signals, &previous);
+  pthread_sigmask(SIG_BLOCK, &held, &previous);
 
   SoundOutput output = open_sound(mute);
   music::init_music_output(*output.ticks, *output.tones);
@@ -81,11 +88,22 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   ProgressLine progress;
   std::atomic<bool> done{false};
-  // Watches for an interrupt, and redraws the progress line meanwhile.
+  // Watches for an interrupt, and redraws the progress line meanwhile. SIGCONT (held back here,
+  // yet it still continues the program) says that the program was stopped since the last look.
+  sigset_t watched = signals;
+  sigaddset(&watched, SIGCONT);
   std::thread watcher([&] {
     const timespec interval{0, 100'000'000};
+    Clock::time_point last_look = Clock::now();
     while (!done.load()) {
-      const int signal = sigtimedwait(&signals, nullptr, &interval);
+      const int signal = sigtimedwait(&watched, nullptr, &interval);
+      if (signal == SIGCONT) {
+        const Clock::time_point now = Clock::now();
+        progress.skip(now - last_look);
+        last_look = now;
+        continue;
+      }
+      last_look = Clock::now();
       if (signal > 0) {
         // Silence first, from here: the tick masked, the speaker off and the tick stopped, so the
         // player cannot sound again; then a moment for the silence to reach the speaker.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "cli/song_setting.h"
@@ -103,13 +104,72 @@ std::string song_table() {
   return table;
 }
 
-std::string song_text(const app::SongRecord& song) {
+std::vector<std::vector<std::string_view>> stanzas_of(const app::SongRecord& song) {
+  // The screen row of each lyric line, 0 where none shows it.
+  std::vector<int> rows(song.lyrics.size(), 0);
+  if (song.layout == app::SongLayout::framed) {
+    std::size_t line = 0;
+    for (std::size_t r = 0; r < song.rows.size(); ++r)
+      if (song.rows[r].kind == app::BoxRowKind::lyric && line < rows.size())
+        rows[line++] = static_cast<int>(r) + 1;
+  } else {
+    for (const app::ScreenStroke& stroke : song.strokes)
+      for (const app::StrokePiece& piece : stroke.content)
+        if (piece.kind == app::StrokePiece::Kind::lyric && piece.count >= 1 &&
+            static_cast<std::size_t>(piece.count) <= rows.size())
+          rows[static_cast<std::size_t>(piece.count) - 1] = stroke.row;
+  }
+  std::vector<std::vector<std::string_view>> stanzas;
+  for (std::size_t k = 0; k < song.lyrics.size(); ++k) {
+    const bool apart = k > 0 && rows[k] != 0 && rows[k - 1] != 0 && rows[k] != rows[k - 1] + 1;
+    if (stanzas.empty() || apart) stanzas.emplace_back();
+    stanzas.back().push_back(song.lyrics[k]);
+  }
+  return stanzas;
+}
+
+namespace {
+
+// The sections of `show`, each ending in a newline; a blank line stands between two.
+std::string heading_section(const app::SongRecord& song) {
   std::string text = utf8_of(song.title) + "\n";
   if (!song.reference.empty()) text += utf8_of(song.reference) + "\n";
-  text += "\n";
-  for (std::string_view line : song.lyrics) text += utf8_of(line) + "\n";
-  text += "\nMelody:\n";
+  return text;
+}
+
+std::string words_section(const app::SongRecord& song) {
+  std::string text;
+  for (const auto& stanza : stanzas_of(song)) {
+    if (!text.empty()) text += "\n";
+    for (std::string_view line : stanza) text += utf8_of(line) + "\n";
+  }
+  return text;
+}
+
+std::string melody_section(const app::SongRecord& song) {
+  std::string text = "Melody:\n";
   for (std::string_view phrase : song.melody) text += "  " + utf8_of(phrase) + "\n";
+  return text;
+}
+
+std::string json_array(std::span<const std::string_view> items, const std::string& indent) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    out += (i == 0 ? "\n" : ",\n") + indent + "  ";
+    out += json_string(items[i]);
+  }
+  return out + (items.empty() ? "]" : "\n" + indent + "]");
+}
+
+}  // namespace
+
+std::string song_text(const app::SongRecord& song) {
+  const std::string sections[] = {heading_section(song), words_section(song), melody_section(song)};
+  std::string text;
+  for (const std::string& section : sections) {
+    if (!text.empty()) text += "\n";
+    text += section;
+  }
   return text;
 }
 
@@ -147,23 +207,43 @@ std::string json_string(std::string_view text) {
 }
 
 std::string song_json(const app::SongRecord& song) {
-  auto array = [](std::span<const std::string_view> items) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      out += i == 0 ? "\n    " : ",\n    ";
-      out += json_string(items[i]);
-    }
-    return out + (items.empty() ? "]" : "\n  ]");
+  std::string stanzas = "[";
+  const auto groups = stanzas_of(song);
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    stanzas += (i == 0 ? "\n    " : ",\n    ") + json_array(groups[i], "    ");
+  stanzas += groups.empty() ? "]" : "\n  ]";
+  const std::pair<std::string_view, std::string> members[] = {
+      {"number", std::to_string(song.number)},   {"menu_title", json_string(song.menu_title)},
+      {"title", json_string(song.title)},        {"reference", json_string(song.reference)},
+      {"lyrics", json_array(song.lyrics, "  ")}, {"stanzas", stanzas},
+      {"melody", json_array(song.melody, "  ")}, {"sung", song_setting_json(song)},
   };
-  std::string json = "{\n";
-  json += "  \"number\": " + std::to_string(song.number) + ",\n";
-  json += "  \"menu_title\": " + json_string(song.menu_title) + ",\n";
-  json += "  \"title\": " + json_string(song.title) + ",\n";
-  json += "  \"reference\": " + json_string(song.reference) + ",\n";
-  json += "  \"lyrics\": " + array(song.lyrics) + ",\n";
-  json += "  \"melody\": " + array(song.melody) + ",\n";
-  json += "  \"sung\": " + song_setting_json(song) + "\n";
-  return json + "}\n";
+  std::string json = "{";
+  for (std::size_t i = 0; i < std::size(members); ++i) {
+    json += i == 0 ? "\n" : ",\n";
+    json += "  \"" + std::string(members[i].first) + "\": " + members[i].second;
+  }
+  return json + "\n}\n";
+}
+
+std::string songs_json() {
+  std::string json = "[";
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    music::MusicState state;
+    const std::uint64_t ticks = melody_ticks(song.melody, state);
+    const double seconds =
+        static_cast<double>(ticks) * platform::clocks_per_player_tick / platform::timer_clock_hz;
+    char seconds_text[32];
+    std::snprintf(seconds_text, sizeof seconds_text, "%.3f", seconds);
+    json += song.number == 1 ? "\n" : ",\n";
+    json += "  {\"number\": " + std::to_string(song.number) +
+            ", \"menu_title\": " + json_string(song.menu_title) +
+            ", \"title\": " + json_string(song.title) +
+            ", \"reference\": " + json_string(song.reference) +
+            ", \"length\": " + json_string(minutes_and_seconds(ticks)) +
+            ", \"seconds\": " + seconds_text + "}";
+  }
+  return json + "\n]\n";
 }
 
 std::string song_file_name(const app::SongRecord& song) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/catalogue/song_catalogue.h"
 #include "music/music_string.h"
@@ -23,11 +24,19 @@ std::string minutes_and_seconds_of(double seconds);
 // Code page 437 text as UTF-8 (control codes as they are).
 std::string utf8_of(std::string_view text);
 
+// The lyric lines in the groups the song's screen shows them in: a row left empty between two
+// lines of words starts a new group.
+std::vector<std::vector<std::string_view>> stanzas_of(const app::SongRecord& song);
+
 // Every song: number, title, reference and length, in aligned columns under a heading line.
 std::string song_table();
-// Title, reference, words, then the phrases of the tune.
+// The same as a JSON array of objects with number, menu_title, title, reference, length (m:ss)
+// and seconds.
+std::string songs_json();
+// Title, reference, words (a blank line between stanzas), then the phrases of the tune.
 std::string song_text(const app::SongRecord& song);
-// One JSON object with number, menu_title, title, reference, lyrics, melody and sung.
+// One JSON object with number, menu_title, title, reference, lyrics (the lines), stanzas (the
+// lines in their groups), melody and sung.
 std::string song_json(const app::SongRecord& song);
 // A JSON string literal.
 std::string json_string(std::string_view text);

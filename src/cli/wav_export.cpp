@@ -1,12 +1,7 @@
 #include "cli/wav_export.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <vector>
 
 #include "music/music_string.h"
 #include "music/note_queue.h"
@@ -15,63 +10,78 @@
 
 namespace velloran::cli {
 
-std::vector<float> render_melody(std::span<const std::string_view> phrases, std::uint32_t rate) {
+namespace {
+
+// Bytes gathered before they go to the output.
+constexpr std::size_t chunk_bytes = std::size_t{1} << 16;
+// Frames between two reports of progress.
+constexpr std::uint64_t progress_interval_frames = std::uint64_t{1} << 20;
+
+// Thrown out of the renderer's sink to stop rendering once the output has failed.
+struct OutputFailed {
+  Problem problem;
+};
+
+}  // namespace
+
+std::uint64_t melody_frames(std::uint64_t ticks, std::uint32_t rate) {
+  // The player's first tick comes one tick after the first note, and it stops at the tick after
+  // the last note's end.
+  const std::uint64_t last_tick = ticks == 0 ? 0 : ticks + 1;
+  const std::uint64_t clocks = last_tick * platform::clocks_per_player_tick;
+  const std::uint64_t frames =
+      (clocks * rate + platform::timer_clock_hz - 1) / platform::timer_clock_hz;
+  return frames + rate / 4;
+}
+
+Result<void> export_melody(std::span<const std::string_view> phrases, std::uint64_t ticks,
+                           const WavSettings& settings, OutputFile& out,
+                           const std::function<void(double)>& progress) {
+  const std::uint64_t total = melody_frames(ticks, settings.rate);
+  std::vector<std::uint8_t> chunk = wav_header(settings.format, settings.rate, total);
+  chunk.reserve(chunk_bytes + platform::audio::max_block_frames * 4);
+  SampleEncoder encoder(settings.format);
+  std::uint64_t delivered = 0;
+  std::uint64_t next_report = progress_interval_frames;
+
+  auto send = [&] {
+    if (Result<void> written = out.write(chunk); !written) throw OutputFailed{written.problem()};
+    chunk.clear();
+  };
   platform::audio::RenderOptions options;
-  options.rate = rate;
+  options.rate = settings.rate;
   // The player's waits see the time only between blocks. A block of at most one player tick
   // wakes them as promptly as the tick itself would, so the next phrase is queued within the
   // last note's margin at every rate and no gap opens between phrases.
-  const std::size_t tick_frames =
-      std::size_t{rate} * platform::clocks_per_player_tick / platform::timer_clock_hz;
+  const std::size_t tick_frames = std::size_t{settings.rate} * platform::clocks_per_player_tick /
+                                  platform::timer_clock_hz;
   platform::audio::OfflineSpeaker speaker(options, std::max<std::size_t>(1, tick_frames));
-  music::init_music_output(speaker, speaker);
-  music::reset_music();
-  for (std::string_view phrase : phrases) music::play_music(phrase);
-  music::wait_player_idle();
-  speaker.render_until_quiet();
-  return speaker.take_samples();
-}
-
-std::string begin_replacing(const std::string& path, ReplacingFile& file) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  struct stat info {};
-  if (base.empty() || base == "." || base == ".." ||
-      (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
-    return std::strerror(EISDIR);
-  file.path = path;
-  file.temporary = folder + "." + base + ".XXXXXX";
-  file.descriptor = mkostemp(file.temporary.data(), O_CLOEXEC);
-  if (file.descriptor < 0) return std::strerror(errno);
-  return {};
-}
-
-std::string finish_replacing(ReplacingFile& file, std::span<const std::uint8_t> bytes) {
-  auto fail = [&](int error) {
-    if (file.descriptor >= 0) ::close(file.descriptor);
-    file.descriptor = -1;
-    ::unlink(file.temporary.c_str());
-    return std::string(std::strerror(error));
-  };
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(file.descriptor, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(errno);
-    written += static_cast<std::size_t>(n);
+  speaker.set_block_sink([&](std::span<const float> block) {
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), total - delivered));
+    encoder.encode(block.first(wanted), chunk);
+    delivered += wanted;
+    if (chunk.size() >= chunk_bytes) send();
+    if (progress && delivered >= next_report) {
+      next_report = delivered + progress_interval_frames;
+      progress(static_cast<double>(delivered) / static_cast<double>(total));
+    }
+  });
+  try {
+    music::init_music_output(speaker, speaker);
+    music::reset_music();
+    for (std::string_view phrase : phrases) music::play_music(phrase);
+    music::wait_player_idle();
+    if (speaker.frames_rendered() < total)
+      speaker.render_frames(static_cast<std::size_t>(total - speaker.frames_rendered()));
+    const std::vector<std::uint8_t> trailer = wav_trailer(settings.format, total);
+    chunk.insert(chunk.end(), trailer.begin(), trailer.end());
+    send();
+  } catch (const OutputFailed& failure) {
+    music::halt_player();
+    return failure.problem;
   }
-  // mkostemp makes the file private; give it the mode a new file would have.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(file.descriptor, 0666 & ~mask) != 0) return fail(errno);
-  // A full disk may only show here.
-  if (::fsync(file.descriptor) != 0) return fail(errno);
-  const int descriptor = file.descriptor;
-  file.descriptor = -1;
-  if (::close(descriptor) != 0) return fail(errno);
-  if (::rename(file.temporary.c_str(), file.path.c_str()) != 0) return fail(errno);
-  return {};
+  return out.commit();
 }
 
 }  // namespace velloran::cli

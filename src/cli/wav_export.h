@@ -1,31 +1,32 @@
 #pragma once
 // Melodies into WAV files, offline: the same renderer as the sound card, sample for sample,
-// written so that a failure never leaves a partial file behind.
+// streamed block by block into the output, so that memory does not grow with the length.
 
 #include <cstdint>
+#include <functional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "cli/output_file.h"
+#include "cli/wav_format.h"
+#include "platform/problem.h"
 
 namespace velloran::cli {
 
-// The samples of `phrases` played one after another through the music player from the start
-// settings, until the sound has died away. The phrases must be well formed.
-std::vector<float> render_melody(std::span<const std::string_view> phrases, std::uint32_t rate);
-
-// A file being written beside its target, to be renamed over it once complete.
-struct ReplacingFile {
-  std::string path;       // the target
-  std::string temporary;  // hidden, in the same folder
-  int descriptor = -1;
+struct WavSettings {
+  std::uint32_t rate = 48000;
+  SampleFormat format = SampleFormat::pcm16;
 };
 
-// Makes the temporary file, so that a path that cannot be written shows before any work is done.
-// Returns "" or what went wrong.
-std::string begin_replacing(const std::string& path, ReplacingFile& file);
-// Writes `bytes` and renames the file over its target; on failure (returned as for
-// begin_replacing) the temporary file is removed and the target left as it was.
-std::string finish_replacing(ReplacingFile& file, std::span<const std::uint8_t> bytes);
+// Frames in the file of a melody of `ticks` player ticks: up to the player's last tick, then a
+// quarter of a second in which the last edge rings out and the high-pass settles.
+std::uint64_t melody_frames(std::uint64_t ticks, std::uint32_t rate);
+
+// Renders `phrases` (well formed, played one after another from the start settings, `ticks` long
+// in all) into `out` as a WAV file, and commits it. `progress`, if given, hears the fraction
+// done from time to time.
+Result<void> export_melody(std::span<const std::string_view> phrases, std::uint64_t ticks,
+                           const WavSettings& settings, OutputFile& out,
+                           const std::function<void(double)>& progress = {});
 
 }  // namespace velloran::cli

@@ -1,10 +1,7 @@
 #include "platform/audio/offline_speaker.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 namespace velloran::platform::audio {
@@ -13,21 +10,6 @@ namespace {
 
 // The tail after the last tick: the last edge's ringing, then the high-pass settling.
 constexpr float quiet_level = 1e-6f;
-
-void put_u16(std::vector<std::uint8_t>& bytes, std::uint16_t value) {
-  bytes.push_back(static_cast<std::uint8_t>(value & 0xff));
-  bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put_u32(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    bytes.push_back(static_cast<std::uint8_t>((value >> shift) & 0xff));
-  }
-}
-
-void put_tag(std::vector<std::uint8_t>& bytes, const char (&tag)[5]) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(tag[i]));
-}
 
 }  // namespace
 
@@ -119,52 +101,6 @@ std::vector<float> render_offline(const RenderOptions& options,
   play(speaker, speaker);
   speaker.render_until_quiet();
   return speaker.take_samples();
-}
-
-std::vector<std::int16_t> to_pcm16(std::span<const float> samples) {
-  std::vector<std::int16_t> pcm(samples.size());
-  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-    const float scaled = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
-    return static_cast<std::int16_t>(std::lrint(scaled));
-  });
-  return pcm;
-}
-
-std::vector<std::uint8_t> wav_bytes(std::span<const float> samples, std::uint32_t rate,
-                                    WavSamples format) {
-  const bool pcm = format == WavSamples::pcm16;
-  const std::uint16_t bytes_per_sample = pcm ? 2 : 4;
-  const auto data_bytes = static_cast<std::uint32_t>(samples.size() * bytes_per_sample);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(44 + data_bytes);
-  put_tag(bytes, "RIFF");
-  put_u32(bytes, 36 + data_bytes);
-  put_tag(bytes, "WAVE");
-  put_tag(bytes, "fmt ");
-  put_u32(bytes, 16);
-  put_u16(bytes, pcm ? 1 : 3);  // integer PCM or IEEE float
-  put_u16(bytes, 1);            // mono
-  put_u32(bytes, rate);
-  put_u32(bytes, rate * bytes_per_sample);
-  put_u16(bytes, bytes_per_sample);
-  put_u16(bytes, static_cast<std::uint16_t>(bytes_per_sample * 8));
-  put_tag(bytes, "data");
-  put_u32(bytes, data_bytes);
-  if (pcm) {
-    for (std::int16_t s : to_pcm16(samples)) put_u16(bytes, static_cast<std::uint16_t>(s));
-  } else {
-    for (float s : samples) put_u32(bytes, std::bit_cast<std::uint32_t>(s));
-  }
-  return bytes;
-}
-
-bool write_wav(const std::string& path, std::span<const float> samples, std::uint32_t rate,
-               WavSamples format) {
-  const std::vector<std::uint8_t> bytes = wav_bytes(samples, rate, format);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace velloran::platform::audio

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "platform/audio/speaker_render.h"
@@ -74,17 +73,5 @@ class OfflineSpeaker final : public TickSource, public ToneGenerator {
 // Returns every frame rendered, from the moment `play` began.
 std::vector<float> render_offline(const RenderOptions& options,
                                   const std::function<void(TickSource&, ToneGenerator&)>& play);
-
-// Samples as signed 16-bit, rounded and clipped.
-std::vector<std::int16_t> to_pcm16(std::span<const float> samples);
-
-enum class WavSamples { pcm16, float32 };
-
-// A mono WAV file. Returns false (and leaves errno) when the file cannot be written.
-bool write_wav(const std::string& path, std::span<const float> samples, std::uint32_t rate,
-               WavSamples format = WavSamples::pcm16);
-// The same file as bytes.
-std::vector<std::uint8_t> wav_bytes(std::span<const float> samples, std::uint32_t rate,
-                                    WavSamples format = WavSamples::pcm16);
 
 }  // namespace velloran::platform::audio

@@ -1,0 +1,186 @@
+#include "cli/wav_format.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace velloran::cli {
+
+namespace {
+
+constexpr std::uint16_t format_pcm = 1;
+constexpr std::uint16_t format_float = 3;
+constexpr std::uint16_t format_extensible = 0xFFFE;
+// KSDATAFORMAT_SUBTYPE_PCM: 00000001-0000-0010-8000-00aa00389b71, as stored.
+constexpr std::uint8_t subtype_pcm[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                          0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
+constexpr std::uint32_t speaker_front_center = 0x4;
+constexpr std::uint32_t riff_limit = 0xFFFFFFFF;
+constexpr std::uint64_t seed = 0x9E3779B97F4A7C15u;
+
+struct Bytes {
+  std::vector<std::uint8_t>& out;
+  void u16(std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+  }
+  void u32(std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
+  void u64(std::uint64_t value) {
+    u32(static_cast<std::uint32_t>(value));
+    u32(static_cast<std::uint32_t>(value >> 32));
+  }
+  void tag(const char (&name)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(name[i]));
+  }
+};
+
+std::uint32_t fmt_size(SampleFormat format) {
+  switch (format) {
+    case SampleFormat::pcm16: return 16;
+    case SampleFormat::float32: return 18;  // with cbSize 0
+    case SampleFormat::pcm24: return 40;    // WAVEFORMATEXTENSIBLE
+  }
+  return 16;
+}
+
+bool has_fact(SampleFormat format) {
+  return format != SampleFormat::pcm16;
+}
+
+std::uint64_t data_bytes(SampleFormat format, std::uint64_t frames) {
+  return frames * bytes_per_sample(format);
+}
+
+// The chunks after "WAVE" other than ds64, and the data chunk's own header.
+std::uint64_t chunks_before_data(SampleFormat format) {
+  return 8 + fmt_size(format) + (has_fact(format) ? 12 : 0) + 8;
+}
+
+// Round half to even, as lrint does in the default mode, for |value| < 2^31.
+inline std::int32_t nearest(double value) {
+  const double shifted = value + 6755399441055744.0;  // 1.5 * 2^52
+  return static_cast<std::int32_t>(std::bit_cast<std::uint64_t>(shifted));
+}
+
+}  // namespace
+
+std::uint32_t bytes_per_sample(SampleFormat format) {
+  switch (format) {
+    case SampleFormat::pcm16: return 2;
+    case SampleFormat::pcm24: return 3;
+    case SampleFormat::float32: return 4;
+  }
+  return 2;
+}
+
+bool needs_rf64(SampleFormat format, std::uint64_t frames) {
+  const std::uint64_t data = data_bytes(format, frames);
+  const std::uint64_t riff = 4 + chunks_before_data(format) + data + (data & 1);
+  return data > riff_limit || riff > riff_limit;
+}
+
+std::vector<std::uint8_t> wav_header(SampleFormat format, std::uint32_t rate,
+                                     std::uint64_t frames) {
+  const std::uint64_t data = data_bytes(format, frames);
+  const bool rf64 = needs_rf64(format, frames);
+  const std::uint64_t riff =
+      4 + (rf64 ? 8 + 28 : 0) + chunks_before_data(format) + data + (data & 1);
+  const std::uint32_t sample_bytes = bytes_per_sample(format);
+  std::vector<std::uint8_t> header;
+  header.reserve(96);
+  Bytes b{header};
+  b.tag(rf64 ? "RF64" : "RIFF");
+  b.u32(rf64 ? riff_limit : static_cast<std::uint32_t>(riff));
+  b.tag("WAVE");
+  if (rf64) {
+    b.tag("ds64");
+    b.u32(28);
+    b.u64(riff);
+    b.u64(data);
+    b.u64(frames);
+    b.u32(0);  // no table of other large chunks
+  }
+  b.tag("fmt ");
+  b.u32(fmt_size(format));
+  b.u16(format == SampleFormat::pcm16     ? format_pcm
+        : format == SampleFormat::float32 ? format_float
+                                          : format_extensible);
+  b.u16(1);  // mono
+  b.u32(rate);
+  b.u32(rate * sample_bytes);
+  b.u16(static_cast<std::uint16_t>(sample_bytes));
+  b.u16(static_cast<std::uint16_t>(sample_bytes * 8));
+  if (format == SampleFormat::float32) b.u16(0);
+  if (format == SampleFormat::pcm24) {
+    b.u16(22);
+    b.u16(24);  // valid bits
+    b.u32(speaker_front_center);
+    for (std::uint8_t byte : subtype_pcm) header.push_back(byte);
+  }
+  if (has_fact(format)) {
+    b.tag("fact");
+    b.u32(4);
+    b.u32(rf64 || frames > riff_limit ? riff_limit : static_cast<std::uint32_t>(frames));
+  }
+  b.tag("data");
+  b.u32(rf64 ? riff_limit : static_cast<std::uint32_t>(data));
+  return header;
+}
+
+std::vector<std::uint8_t> wav_trailer(SampleFormat format, std::uint64_t frames) {
+  return std::vector<std::uint8_t>(data_bytes(format, frames) & 1, 0);
+}
+
+SampleEncoder::SampleEncoder(SampleFormat format, Dither dither)
+    : format_(format), dither_(dither == Dither::tpdf), state_(seed) {}
+
+// Two uniform values from one step of xorshift64*, summed: triangular on (-1, 1).
+float SampleEncoder::next_dither() {
+  state_ ^= state_ >> 12;
+  state_ ^= state_ << 25;
+  state_ ^= state_ >> 27;
+  const std::uint64_t bits = state_ * 0x2545F4914F6CDD1Du;
+  constexpr float scale = 1.0f / 4294967296.0f;
+  const float a = static_cast<float>(static_cast<std::uint32_t>(bits >> 32)) * scale;
+  const float b = static_cast<float>(static_cast<std::uint32_t>(bits)) * scale;
+  return a + b - 1.0f;
+}
+
+void SampleEncoder::encode(std::span<const float> samples, std::vector<std::uint8_t>& out) {
+  const std::size_t start = out.size();
+  out.resize(start + samples.size() * bytes_per_sample(format_));
+  std::uint8_t* at = out.data() + start;
+  if (format_ == SampleFormat::float32) {
+    for (float s : samples) {
+      const std::uint32_t bits = std::bit_cast<std::uint32_t>(s);
+      for (int shift = 0; shift < 32; shift += 8) *at++ = static_cast<std::uint8_t>(bits >> shift);
+    }
+    return;
+  }
+  const bool wide = format_ == SampleFormat::pcm24;
+  const double full = wide ? 8388607.0 : 32767.0;
+  const double low = wide ? -8388608.0 : -32768.0;
+  for (float s : samples) {
+    double scaled = std::clamp(static_cast<double>(s), -1.0, 1.0) * full;
+    if (dither_ && s != 0.0f) scaled = std::clamp(scaled + next_dither(), low, full);
+    const auto value = static_cast<std::uint32_t>(nearest(scaled));
+    *at++ = static_cast<std::uint8_t>(value);
+    *at++ = static_cast<std::uint8_t>(value >> 8);
+    if (wide) *at++ = static_cast<std::uint8_t>(value >> 16);
+  }
+}
+
+std::vector<std::uint8_t> wav_file_bytes(std::span<const float> samples, std::uint32_t rate,
+                                         SampleFormat format, SampleEncoder::Dither dither) {
+  std::vector<std::uint8_t> bytes = wav_header(format, rate, samples.size());
+  SampleEncoder encoder(format, dither);
+  encoder.encode(samples, bytes);
+  const std::vector<std::uint8_t> trailer = wav_trailer(format, samples.size());
+  bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+  return bytes;
+}
+
+}  // namespace velloran::cli
