@@ -2,9 +2,11 @@
 // the player's ticks put them, to the sample), the whole collection, and the failures that must
 // leave no partial file behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,13 +16,18 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
 #include "audio_test_support.h"
+#include "cli/output_file.h"
 #include "cli/song_text.h"
+#include "cli/wav_export.h"
 #include "cli_run.h"
 #include "music/music_string.h"
+#include "music/note_queue.h"
+#include "platform/audio/offline_speaker.h"
 #include "platform/audio/speaker_render.h"
 
 namespace velloran::testing {
@@ -241,6 +248,334 @@ TEST(Export, FileNamesAreTakenAsTheyAre) {
   struct stat info {};
   ASSERT_EQ(::stat((folder / "mode.wav").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+// --- Sample formats
+// -------------------------------------------------------------------------------
+
+// The renderer's own samples of a music string, as the export plays it.
+std::vector<float> rendered(const std::string& music, std::uint32_t rate) {
+  platform::audio::RenderOptions options;
+  options.rate = rate;
+  platform::audio::OfflineSpeaker speaker(options, rate * 2048 / 1193180);
+  music::init_music_output(speaker, speaker);
+  music::reset_music();
+  music::play_music(music);
+  music::wait_player_idle();
+  music::MusicState state;
+  const std::string_view phrases[] = {music};
+  const std::uint64_t frames = cli::melody_frames(cli::melody_ticks(phrases, state), rate);
+  speaker.render_frames(frames - speaker.frames_rendered());
+  return speaker.take_samples();
+}
+
+// The samples of a file written with --bits, back to full scale 1.
+std::vector<float> samples_of(const std::vector<std::uint8_t>& file, const std::string& bits) {
+  std::size_t at = 12;
+  while (at + 8 <= file.size() && std::string(file.begin() + at, file.begin() + at + 4) != "data")
+    at += 8 + u32_at(file, at + 4);
+  at += 8;
+  std::vector<float> samples;
+  for (; bits == "16" && at + 2 <= file.size(); at += 2)
+    samples.push_back(static_cast<std::int16_t>(u16_at(file, at)) / 32767.0f);
+  for (; bits == "24" && at + 3 <= file.size(); at += 3) {
+    const auto value = static_cast<std::int32_t>(u32_at(file, at - 1) & 0xFFFFFF00u) >> 8;
+    samples.push_back(static_cast<float>(value / 8388607.0));
+  }
+  for (; bits == "32f" && at + 4 <= file.size(); at += 4) {
+    float value;
+    std::memcpy(&value, file.data() + at, 4);
+    samples.push_back(value);
+  }
+  return samples;
+}
+
+TEST(Export, EachSampleFormatHoldsTheRenderersSamplesWithinItsStep) {
+  const std::string music = "T200L16O3CEGO4C MS L32 EDC";
+  const std::vector<float> expected = rendered(music, 44100);
+  const struct {
+    std::string bits;
+    double step;  // what the dither and the rounding may add
+  } cases[] = {{"16", 1.5 / 32767}, {"24", 1.5 / 8388607}, {"32f", 0}};
+  ScratchFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    const std::string path = folder / (c.bits + ".wav");
+    const RunResult r =
+        run_velloran({"export", "--bits", c.bits, "--rate", "44100", "--string", music, path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<float> samples = samples_of(file_bytes(path), c.bits);
+    ASSERT_EQ(samples.size(), expected.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      if (c.step == 0) {
+        ASSERT_EQ(samples[i], expected[i]) << i;
+      } else {
+        ASSERT_LE(std::fabs(samples[i] - expected[i]), c.step) << i;
+      }
+    }
+    // The same command writes the same file.
+    ASSERT_EQ(run_velloran({"export", "--bits", c.bits, "--rate", "44100", "--string", music,
+                            folder / "again.wav"})
+                  .status,
+              0);
+    EXPECT_EQ(file_bytes(folder / "again.wav"), file_bytes(path));
+  }
+}
+
+TEST(Export, TheLengthKnownBeforehandHoldsEverySongUntilItsSoundHasDiedAway) {
+  for (std::uint32_t rate : {8000u, 48000u}) {
+    for (const app::SongRecord& song : app::song_catalogue()) {
+      SCOPED_TRACE(std::to_string(song.number) + " at " + std::to_string(rate));
+      music::MusicState state;
+      const std::uint64_t ticks = cli::melody_ticks(song.melody, state);
+      const std::uint64_t frames = cli::melody_frames(ticks, rate);
+      platform::audio::RenderOptions options;
+      options.rate = rate;
+      platform::audio::OfflineSpeaker speaker(options, rate * 2048 / 1193180);
+      music::init_music_output(speaker, speaker);
+      music::reset_music();
+      for (std::string_view phrase : song.melody) music::play_music(phrase);
+      music::wait_player_idle();
+      // The player has made its last tick, and the sound rings out within the file.
+      EXPECT_LE(speaker.ticks_run(), ticks + 1);
+      ASSERT_LE(speaker.frames_rendered(), frames);
+      speaker.render_until_quiet();
+      EXPECT_LE(speaker.frames_rendered(), frames);
+    }
+  }
+}
+
+// --- Targets that are not plain files ------------------------------------------------------------
+
+// The bytes a reader takes out of a pipe while the program writes into it.
+struct PipeReader {
+  std::string bytes;
+  std::thread thread;
+  explicit PipeReader(const std::string& path) {
+    thread = std::thread([this, path] {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      char block[65536];
+      for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;)
+        bytes.append(block, static_cast<std::size_t>(n));
+      ::close(fd);
+    });
+  }
+  std::string take() {
+    thread.join();
+    return bytes;
+  }
+};
+
+std::string text_of(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(ExportTarget, PipesDevicesAndStandardOutputAreWrittenStraightThrough) {
+  ScratchFolder folder;
+  const std::string plain = folder / "plain.wav";
+  ASSERT_EQ(run_velloran({"export", "--rate", "8000", "7", plain}).status, 0);
+  const std::string expected = text_of(file_bytes(plain));
+
+  // Standard output into a pipe, in order.
+  const RunResult to_stdout = run_velloran({"export", "--rate", "8000", "7", "-"});
+  EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
+  EXPECT_TRUE(to_stdout.out == expected) << to_stdout.out.size() << " bytes";
+
+  // A named pipe: its reader gets the whole file, and the pipe stays a pipe.
+  const std::string fifo = folder / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  PipeReader reader(fifo);
+  const RunResult to_fifo = run_velloran({"export", "--rate", "8000", "7", fifo});
+  EXPECT_EQ(to_fifo.status, 0) << to_fifo.err;
+  EXPECT_TRUE(reader.take() == expected);
+  struct stat info {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  // A character device, and a link to one.
+  const std::string link = folder / "null-link";
+  ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
+  for (const std::string& device : {std::string("/dev/null"), link}) {
+    const RunResult r = run_velloran({"export", "--rate", "8000", "7", device});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
+  ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  // Nothing was left beside them.
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"null-link", "pipe", "plain.wav"}));
+}
+
+TEST(ExportTarget, StandardOutputOnATerminalIsRefused) {
+  PtyTerminal pty(5, 80);
+  start_on_terminal(pty, {"export", "5", "-"});
+  const std::optional<int> status = pty.wait_exit(std::chrono::seconds(10));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+  EXPECT_NE(pty.output().find("velloran: standard output is a terminal"), std::string::npos)
+      << pty.output();
+  EXPECT_LT(pty.output().size(), 200u);
+}
+
+TEST(ExportTarget, ALinkIsFollowedAndTheFileItNamesIsReplacedBesideItself) {
+  ScratchFolder folder;
+  fs::create_directory(folder.path / "real");
+  fs::create_directory(folder.path / "links");
+  std::ofstream(folder / "real/song.wav") << "old";
+  const struct {
+    std::string link, points_to, file;  // the link, what it says, the file it reaches
+  } cases[] = {
+      {"links/absolute.wav", folder / "real/song.wav", "real/song.wav"},
+      {"links/relative.wav", "../real/song.wav", "real/song.wav"},
+      {"links/chain.wav", "relative.wav", "real/song.wav"},
+      {"links/dangling.wav", "../real/new.wav", "real/new.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    ASSERT_EQ(::symlink(c.points_to.c_str(), (folder / c.link).c_str()), 0);
+    const RunResult r =
+        run_velloran({"export", "--rate", "8000", "--string", "L16CDE", folder / c.link});
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct stat info {};
+    ASSERT_EQ(::lstat((folder / c.link).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(read_wav(folder / c.file).rate, 8000u);
+    std::ofstream(folder / "real/song.wav") << "old";
+  }
+  // The temporary files stood beside the files, never beside the links.
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"links", "real"}));
+  std::vector<std::string> real;
+  for (const auto& entry : fs::directory_iterator(folder.path / "real"))
+    real.push_back(entry.path().filename());
+  std::sort(real.begin(), real.end());
+  EXPECT_EQ(real, (std::vector<std::string>{"new.wav", "song.wav"}));
+}
+
+TEST(ExportTarget, TheCollectionMakesTheFoldersThatAreMissing) {
+  ScratchFolder folder;
+  const std::string deep = folder / "Music/velloran/all";
+  const RunResult r = run_velloran({"export", "--rate", "8000", "--all", deep + "/"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(deep), fs::directory_iterator()), app::song_count);
+}
+
+TEST(ExportTarget, AReplacedFileKeepsItsPermissions) {
+  ScratchFolder folder;
+  const std::string path = folder / "private.wav";
+  std::ofstream(path) << "old";
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  ASSERT_EQ(run_velloran({"export", "--string", "C", path}).status, 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// Runs the program as a user other than the folder's owner (nobody, when the tests run as root).
+void as_another_user() {
+  if (::geteuid() == 0 && ::setgid(65534) == 0) (void)!::setuid(65534);
+}
+
+TEST(ExportTarget, AWritableFileInAFolderThatIsNotIsWrittenInPlaceWithANote) {
+  ScratchFolder folder;
+  const std::string path = folder / "open.wav";
+  std::ofstream(path) << std::string(100000, 'x');  // longer than the new file
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(folder.path.c_str(), 0555), 0);
+  const RunResult r = run_velloran({"export", "--rate", "8000", "--string", "L16CDE", path},
+                                   ::geteuid() == 0 ? as_another_user : std::function<void()>{});
+  ::chmod(folder.path.c_str(), 0755);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "velloran: no temporary file can be made beside '" + path +
+                       "' (Permission denied): it is written in place\n");
+  EXPECT_EQ(read_wav(path).rate, 8000u);  // and nothing of the old file is left at its end
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"open.wav"});
+  // A new file there cannot be written at all.
+  ::chmod(folder.path.c_str(), 0555);
+  const RunResult refused =
+      run_velloran({"export", "--string", "C", folder / "new.wav"},
+                   ::geteuid() == 0 ? as_another_user : std::function<void()>{});
+  ::chmod(folder.path.c_str(), 0755);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "velloran: cannot write '" + folder / "new.wav" + "': Permission denied\n");
+}
+
+TEST(ExportTarget, LeftoversOfAKilledRunAreRemovedOnlyWhenTheyAreSurelyAbandoned) {
+  ScratchFolder folder;
+  const std::string dead = "999999999";  // past the largest process id Linux gives
+  const std::string alive = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {".song.wav.velloran-" + dead + "-a1B2c3", true, true},    // its process is gone, long still
+      {".song.wav.velloran-" + dead + "-x9Y8z7", false, false},  // changed just now
+      {".song.wav.velloran-" + alive + "-q1w2e3", true, false},  // its process is running
+      {".other.wav.velloran-" + dead + "-a1B2c3", true, false},  // for another file
+      {".song.wav.velloran-" + dead + "-short", true, false},    // not our pattern
+      {".song.wav.keep", true, false},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(folder / c.name) << "partial";
+    if (c.old) {
+      const timespec times[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, (folder / c.name).c_str(), times, 0), 0);
+    }
+  }
+  ASSERT_EQ(run_velloran({"export", "--string", "C", folder / "song.wav"}).status, 0);
+  for (const auto& c : cases) EXPECT_EQ(!fs::exists(folder / c.name), c.removed) << c.name;
+  pid_t pid = 0;
+  EXPECT_TRUE(cli::is_temporary_for(".song.wav.velloran-42-AbC123", "song.wav", pid));
+  EXPECT_EQ(pid, 42);
+  EXPECT_FALSE(cli::is_temporary_for(".song.wav.velloran--AbC123", "song.wav", pid));
+  EXPECT_FALSE(cli::is_temporary_for(".song.wav.velloran-4x-AbC123", "song.wav", pid));
+}
+
+TEST(ExportTarget, AnEndingSignalRemovesTheTemporaryFileAndEndsWith128PlusItsNumber) {
+  // Hours of music: still rendering when the signal comes.
+  const std::string long_string = "T32L1" + std::string(4000, 'C');
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    ScratchFolder folder;
+    const std::string path = folder / "long.wav";
+    std::ofstream(path) << "the old file";
+    const std::string folder_path = folder.path.string();
+    const RunResult r =
+        run_velloran({"export", "--string", long_string, path}, [folder_path, signal] {
+          const pid_t self = ::getpid();
+          if (::fork() == 0) {
+            // Once the temporary file is there and growing.
+            for (int i = 0; i < 2000; ++i) {
+              for (const auto& entry : fs::directory_iterator(folder_path)) {
+                if (entry.path().filename().string().starts_with(".long.wav.velloran-") &&
+                    fs::file_size(entry.path()) > 1000000) {
+                  ::kill(self, signal);
+                  ::_exit(0);
+                }
+              }
+              ::usleep(5000);
+            }
+            ::_exit(1);
+          }
+        });
+    EXPECT_EQ(r.status, 128 + signal) << r.err;
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"long.wav"});
+    EXPECT_EQ(text_of(file_bytes(path)), "the old file");
+  }
+}
+
+TEST(ExportFailure, AnEmptyFileNameIsSaidToBeMissing) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"export", "10", ""}, {"export", "--string", "C", ""}}) {
+    const RunResult r = run_velloran(words);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velloran: no file name given\n");
+  }
+  const RunResult r = run_velloran({"export", "--all", ""});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "velloran: no folder name given\n");
 }
 
 // --- Failures ------------------------------------------------------------------------------------

@@ -53,8 +53,8 @@ std::vector<Chunk> chunks_of(const std::vector<std::uint8_t>& header) {
 
 TEST(WavFile, HoldsAMonoHeaderAndTheSamples) {
   const std::vector<float> samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 2.0f, -2.0f, 0.25f};
-  const auto bytes = cli::wav_file_bytes(samples, 48000, SampleFormat::pcm16,
-                                         SampleEncoder::Dither::none);
+  const auto bytes =
+      cli::wav_file_bytes(samples, 48000, SampleFormat::pcm16, SampleEncoder::Dither::none);
   ASSERT_EQ(bytes.size(), 44 + 2 * samples.size());
   EXPECT_EQ(tag_at(bytes, 0), "RIFF");
   EXPECT_EQ(u32_at(bytes, 4), bytes.size() - 8);
@@ -234,11 +234,16 @@ TEST(Quoting, ControlBytesBecomeEscapesAndTheRestStays) {
       {"tab\there\nnew\rline", "'tab\\there\\nnew\\rline'"},
       {std::string("nul\0byte", 8), "'nul\\000byte'"},
       {"del\x7f", "'del\\177'"},
-      {"\xc2\x9b" "31m", "'\\x9b31m'"},      // C1 CSI in UTF-8
+      {"\xc2\x9b"
+       "31m",
+       "'\\x9b31m'"},                        // C1 CSI in UTF-8
       {"\xc2\x80\xc2\x9f", "'\\x80\\x9f'"},  // the ends of C1
-      {"\x9b" "31m", "'\\x9b31m'"},          // a lone byte that is not UTF-8
-      {"\xc2\xa0 caf\xc3\xa9 \xe2\x99\xaa \xf0\x9f\x8e\xb5", "'\xc2\xa0 caf\xc3\xa9 \xe2\x99\xaa \xf0\x9f\x8e\xb5'"},
-      {"\xc0\xaf", "'\\xc0\\xaf'"},          // overlong
+      {"\x9b"
+       "31m",
+       "'\\x9b31m'"},  // a lone byte that is not UTF-8
+      {"\xc2\xa0 caf\xc3\xa9 \xe2\x99\xaa \xf0\x9f\x8e\xb5",
+       "'\xc2\xa0 caf\xc3\xa9 \xe2\x99\xaa \xf0\x9f\x8e\xb5'"},
+      {"\xc0\xaf", "'\\xc0\\xaf'"},           // overlong
       {"\xed\xa0\x80", "'\\xed\\xa0\\x80'"},  // a surrogate
       {"cut \xe2\x99", "'cut \\xe2\\x99'"},   // cut short
   };

@@ -222,8 +222,7 @@ Result<OutputFile> open_output(const std::string& name) {
 
   const std::string folder = folder_of(file.target_);
   remove_abandoned_temporaries(folder, base);
-  std::string temporary =
-      folder + temporary_prefix(base) + std::to_string(::getpid()) + "-XXXXXX";
+  std::string temporary = folder + temporary_prefix(base) + std::to_string(::getpid()) + "-XXXXXX";
   // Held back from here to remember_temporary, so that a signal never leaves the new file behind.
   const sigset_t set = ending_signal_set();
   sigset_t previous;
@@ -313,8 +312,7 @@ Result<void> OutputFile::commit() {
     committed_ = true;
     return {};
   }
-  if (kind_ == OutputKind::in_place &&
-      ::ftruncate(descriptor_, static_cast<off_t>(written_)) != 0)
+  if (kind_ == OutputKind::in_place && ::ftruncate(descriptor_, static_cast<off_t>(written_)) != 0)
     return failed(errno);
   // A full disk or a failing device may only show here.
   if (::fsync(descriptor_) != 0) return failed(errno);

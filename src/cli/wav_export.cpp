@@ -53,8 +53,8 @@ Result<void> export_melody(std::span<const std::string_view> phrases, std::uint6
   // The player's waits see the time only between blocks. A block of at most one player tick
   // wakes them as promptly as the tick itself would, so the next phrase is queued within the
   // last note's margin at every rate and no gap opens between phrases.
-  const std::size_t tick_frames = std::size_t{settings.rate} * platform::clocks_per_player_tick /
-                                  platform::timer_clock_hz;
+  const std::size_t tick_frames =
+      std::size_t{settings.rate} * platform::clocks_per_player_tick / platform::timer_clock_hz;
   platform::audio::OfflineSpeaker speaker(options, std::max<std::size_t>(1, tick_frames));
   speaker.set_block_sink([&](std::span<const float> block) {
     const std::size_t wanted =

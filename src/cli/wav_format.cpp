@@ -26,7 +26,8 @@ struct Bytes {
     out.push_back(static_cast<std::uint8_t>(value >> 8));
   }
   void u32(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      out.push_back(static_cast<std::uint8_t>(value >> shift));
   }
   void u64(std::uint64_t value) {
     u32(static_cast<std::uint32_t>(value));
@@ -39,9 +40,12 @@ struct Bytes {
 
 std::uint32_t fmt_size(SampleFormat format) {
   switch (format) {
-    case SampleFormat::pcm16: return 16;
-    case SampleFormat::float32: return 18;  // with cbSize 0
-    case SampleFormat::pcm24: return 40;    // WAVEFORMATEXTENSIBLE
+    case SampleFormat::pcm16:
+      return 16;
+    case SampleFormat::float32:
+      return 18;  // with cbSize 0
+    case SampleFormat::pcm24:
+      return 40;  // WAVEFORMATEXTENSIBLE
   }
   return 16;
 }
@@ -69,9 +73,12 @@ inline std::int32_t nearest(double value) {
 
 std::uint32_t bytes_per_sample(SampleFormat format) {
   switch (format) {
-    case SampleFormat::pcm16: return 2;
-    case SampleFormat::pcm24: return 3;
-    case SampleFormat::float32: return 4;
+    case SampleFormat::pcm16:
+      return 2;
+    case SampleFormat::pcm24:
+      return 3;
+    case SampleFormat::float32:
+      return 4;
   }
   return 2;
 }

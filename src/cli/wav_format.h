@@ -19,8 +19,7 @@ bool needs_rf64(SampleFormat format, std::uint64_t frames);
 // Everything before the samples of a file of `frames` frames at `rate`. 16-bit PCM has the plain
 // 44-byte header; 24-bit PCM is WAVE_FORMAT_EXTENSIBLE and floats are format 3, both with the
 // fact chunk that formats other than plain PCM carry.
-std::vector<std::uint8_t> wav_header(SampleFormat format, std::uint32_t rate,
-                                     std::uint64_t frames);
+std::vector<std::uint8_t> wav_header(SampleFormat format, std::uint32_t rate, std::uint64_t frames);
 // What follows the samples: the pad byte of a data chunk of odd length, or nothing.
 std::vector<std::uint8_t> wav_trailer(SampleFormat format, std::uint64_t frames);
 
@@ -43,8 +42,8 @@ class SampleEncoder {
 };
 
 // A whole file in memory.
-std::vector<std::uint8_t> wav_file_bytes(std::span<const float> samples, std::uint32_t rate,
-                                         SampleFormat format,
-                                         SampleEncoder::Dither dither = SampleEncoder::Dither::tpdf);
+std::vector<std::uint8_t> wav_file_bytes(
+    std::span<const float> samples, std::uint32_t rate, SampleFormat format,
+    SampleEncoder::Dither dither = SampleEncoder::Dither::tpdf);
 
 }  // namespace velloran::cli
