@@ -30,14 +30,20 @@ std::string exit_note(int status) {
          std::to_string(report.location);
 }
 
-// For `velloran play`: the sound card, or its silent stand-in. Only an unwanted silence is noted.
+// The line about an unwanted silence, once the program is done: only if a melody played in it
+// (its ticks ran), and never when muted on purpose.
+std::string silence_note(const platform::audio::LiveSpeaker& speaker, bool mute) {
+  return mute || speaker.ticks_run() == 0 ? std::string() : speaker.stderr_note();
+}
+
+// For `velloran play`: the sound card, or its silent stand-in.
 cli::SoundOutput open_sound(bool mute) {
   platform::audio::SoundOptions options;
   options.mute = mute;
   std::shared_ptr<platform::audio::LiveSpeaker> speaker =
       platform::audio::open_sound_output(options);
   platform::audio::LiveSpeaker* raw = speaker.get();
-  return {speaker, raw, raw, [raw, mute] { return mute ? std::string() : raw->stderr_note(); }};
+  return {speaker, raw, raw, [raw, mute] { return silence_note(*raw, mute); }};
 }
 
 // `velloran --window`: the same screens in a desktop window, as the VGA shows them.
@@ -58,7 +64,7 @@ int run_in_window(bool mute) {
     sound.mute = mute;
     const std::unique_ptr<platform::audio::LiveSpeaker> speaker =
         platform::audio::open_sound_output(sound);
-    if (!speaker->stderr_note().empty()) platform::host::note_at_exit(speaker->stderr_note());
+    platform::host::note_at_exit([&speaker, mute] { return silence_note(*speaker, mute); });
     // The music's waits sleep in the window's event wait, so the window stays alive meanwhile;
     // closing it silences the speaker and ends the program with status 0.
     platform::window::WindowTickSource ticks(*speaker, *window);
@@ -97,7 +103,8 @@ int main(int argc, char** argv) {
     sound.before_wait = [&terminal] { terminal.present(); };
     const std::unique_ptr<platform::audio::LiveSpeaker> speaker =
         platform::audio::open_sound_output(sound);
-    if (!speaker->stderr_note().empty()) platform::host::note_at_exit(speaker->stderr_note());
+    platform::host::note_at_exit(
+        [&speaker, mute = outcome.mute] { return silence_note(*speaker, mute); });
     music::init_music_output(*speaker, *speaker);
     music::reset_music();
     console::set_music_hooks(music::console_hooks());

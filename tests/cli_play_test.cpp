@@ -27,6 +27,29 @@ TEST(CliPlay, OffATerminalEachMelodyIsOnePlainLineWithItsLength) {
   EXPECT_TRUE(r.err.empty()) << r.err;  // muted on purpose: nothing to report
 }
 
+TEST(CliPlay, WithoutASoundCardOneLineSaysSoOnlyIfAMelodySounded) {
+  const struct {
+    std::vector<std::string> words;
+    bool noted;
+  } cases[] = {
+      {{"play", "--string", "T255L64C"}, true},
+      {{"play", "--string", "T200O3"}, false},  // settings only: nothing sounded
+      {{"play", "--mute", "--string", "T255L64C"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words.back());
+    const RunResult r =
+        run_velloran(c.words, [] { ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1); });
+    EXPECT_EQ(r.status, 0);
+    if (c.noted) {
+      EXPECT_TRUE(r.err.starts_with("velloran: no sound (")) << r.err;
+      EXPECT_TRUE(r.err.ends_with("): the melodies kept their time in silence\n")) << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
+  }
+}
+
 TEST(CliPlay, SettingsCarryFromOneMelodyToTheNextAndMutedPlayKeepsTheTime) {
   // Alone "L2C" lasts 1 s at the start tempo; after "T60" it lasts 2 s.
   const auto start = Clock::now();

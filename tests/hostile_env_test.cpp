@@ -172,18 +172,18 @@ std::optional<int> leave_through_the_farewell(PtyTerminal& pty) {
 }
 
 // Without a sound card the program runs as ever, its melodies keeping their time in silence, and
-// says so in one line once the terminal is handed back. SDL's dummy driver is a sound card that
-// plays into nothing: no note then.
-TEST(HostileEnvironment, NoSoundDeviceOrSdlFailingIsSilenceAndOneLineAtTheEnd) {
+// says so in one line once the terminal is handed back, if a melody played. A session that only
+// passes the title, the menu and the farewell plays none: no note then, nor with SDL's dummy
+// driver (a sound card that plays into nothing).
+TEST(HostileEnvironment, NoSoundDeviceOrSdlFailingIsSilenceAndNoNoteWhenNothingPlayed) {
   struct Case {
     const char* name;
     const char* driver;
     const char* device;
-    bool noted;
   };
-  for (const Case c : {Case{"SDL cannot start", "no-such-driver", nullptr, true},
-                       Case{"no such device", "alsa", "hw:97,0", true},
-                       Case{"a device into nothing", "dummy", nullptr, false}}) {
+  for (const Case c : {Case{"SDL cannot start", "no-such-driver", nullptr},
+                       Case{"no such device", "alsa", "hw:97,0"},
+                       Case{"a device into nothing", "dummy", nullptr}}) {
     SCOPED_TRACE(c.name);
     PtyTerminal pty;
     start_program_with(pty, [&] {
@@ -198,14 +198,8 @@ TEST(HostileEnvironment, NoSoundDeviceOrSdlFailingIsSilenceAndOneLineAtTheEnd) {
     const std::string& out = pty.output();
     const std::size_t left = out.rfind("\x1b[?1049l");
     ASSERT_NE(left, std::string::npos);
-    const std::size_t note = out.find("velloran: no sound (");
-    if (c.noted) {
-      EXPECT_NE(note, std::string::npos) << out.substr(left);
-      EXPECT_GT(note, left) << "the note came before the terminal was handed back";
-      EXPECT_NE(out.find("the melodies kept their time in silence", note), std::string::npos);
-    } else {
-      EXPECT_EQ(note, std::string::npos) << out.substr(left);
-    }
+    EXPECT_EQ(out.find("velloran: no sound ("), std::string::npos) << out.substr(left);
+    EXPECT_EQ(out.find("velloran: muted"), std::string::npos) << out.substr(left);
   }
 }
 

@@ -12,14 +12,18 @@ namespace velloran::platform::host {
 namespace {
 
 std::mutex notes_lock;
-std::vector<std::string>& notes() {
-  static std::vector<std::string> lines;
+std::vector<std::function<std::string()>>& notes() {
+  static std::vector<std::function<std::string()>> lines;
   return lines;
 }
 
 }  // namespace
 
 void note_at_exit(std::string line) {
+  note_at_exit([line = std::move(line)] { return line; });
+}
+
+void note_at_exit(std::function<std::string()> line) {
   const std::lock_guard hold(notes_lock);
   notes().push_back(std::move(line));
 }
@@ -32,11 +36,11 @@ void HostProgramExit::exit_program(int status) {
   remove_signal_restore();
   {
     const std::lock_guard hold(notes_lock);
-    if (last_note_) {
-      std::string last = last_note_(status);
-      if (!last.empty()) notes().push_back(std::move(last));
-    }
-    for (const std::string& line : notes()) std::fprintf(stderr, "%s\n", line.c_str());
+    std::vector<std::string> lines;
+    for (const auto& note : notes()) lines.push_back(note());
+    if (last_note_) lines.push_back(last_note_(status));
+    for (const std::string& line : lines)
+      if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   }
   std::exit(status);
 }

@@ -2,6 +2,7 @@
 // Leaving the program on the host: the display handed back first, then the notes for the user on
 // standard error (they would be lost on the program's own screen), then the exit status.
 
+#include <functional>
 #include <string>
 
 #include "platform/program_exit.h"
@@ -11,6 +12,8 @@ namespace velloran::platform::host {
 // A line for standard error once the program has handed the display back, whole ("velloran: ..."),
 // without its newline.
 void note_at_exit(std::string line);
+// The same, decided at the exit ("" for nothing to say).
+void note_at_exit(std::function<std::string()> line);
 
 class HostProgramExit final : public ProgramExit {
  public:
