@@ -28,23 +28,23 @@ void play_song(platform::TickSource& ticks, platform::ToneGenerator& tone, int n
   music::wait_player_idle();
 }
 
-// A whole song rendered offline into nothing (the samples are only summed).
+// A whole song rendered offline into nothing (each block is handed to a sink that only keeps it
+// from being optimised away, so the figure is the renderer's alone).
 void BM_OfflineRender_Song(benchmark::State& state) {
   const int number = static_cast<int>(state.range(0));
   RenderOptions options;
   options.speaker_cone = state.range(1) != 0;
   std::uint64_t frames = 0;
-  double sum = 0;
   for (auto _ : state) {
     OfflineSpeaker speaker(options);
-    speaker.set_block_sink([&](std::span<const float> block) {
-      for (float s : block) sum += s;
+    speaker.set_block_sink([](std::span<const float> block) {
+      benchmark::DoNotOptimize(block.data());
+      benchmark::ClobberMemory();
     });
     play_song(speaker, speaker, number);
     speaker.render_until_quiet();
     frames += speaker.frames_rendered();
   }
-  benchmark::DoNotOptimize(sum);
   // Seconds of sound per second of processor time.
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(frames) / options.rate, benchmark::Counter::kIsRate);

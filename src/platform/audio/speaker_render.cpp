@@ -13,9 +13,9 @@ namespace {
 
 constexpr int step_taps = 2 * step_half_width;
 constexpr std::size_t ringing_tail = 2 * step_half_width + 2;
-// Kaiser window shape: about 100 dB of rejection from 27 kHz up at 48 kHz, so nothing folds
-// back below 20 kHz.
-constexpr double kaiser_beta = 10.0;
+// Kaiser window shape: with 64 taps and the cut-off at 0.44 of the rate, the stop band (108 dB
+// down) begins at 0.494 of the rate.
+constexpr double kaiser_beta = 11.0;
 constexpr std::uint64_t no_time = std::numeric_limits<std::uint64_t>::max();
 
 // What a band-limited step adds to the ideal one. An edge at frame i plus fraction f changes the
@@ -37,11 +37,13 @@ double bessel_i0(double x) {
   return sum;
 }
 
-// The windowed sinc, cut off at half the rate, at x frames from its centre.
+// The windowed sinc, cut off at step_cutoff of the rate, at x frames from its centre (its scale
+// does not matter: the step is scaled to end at 1).
 double step_impulse(double x) {
   const double r = x / step_half_width;
   if (r <= -1 || r >= 1) return 0;
-  const double sinc = x == 0 ? 1 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+  const double w = 2 * std::numbers::pi * step_cutoff;
+  const double sinc = x == 0 ? w : std::sin(w * x) / x;
   return sinc * bessel_i0(kaiser_beta * std::sqrt(1 - r * r)) / bessel_i0(kaiser_beta);
 }
 
@@ -189,47 +191,124 @@ Biquad butterworth(double corner_hz, double rate, bool high_pass) {
   return f;
 }
 
-// The level, its band-limited edges and the filters, into `out`. State is kept in locals (the
-// output may alias nothing the compiler can see, but it cannot know that) and the options are
-// decided once a block.
-void emit_samples(SpeakerEngine& engine, float* out, std::size_t frames) {
+bool below(double x) {
+  return std::fabs(x) < settled_level;
+}
+
+bool biquad_below(const Biquad& f) {
+  return below(f.x1) && below(f.x2) && below(f.y1) && below(f.y2);
+}
+
+// The level with its ringing, unfiltered, into y.
+void level_into(SpeakerEngine& engine, double* __restrict y, std::size_t frames) {
   const float* steps = engine.level_steps.data();
   const float* ringing = engine.ringing.data();
   const double gain = engine.options.level;
   double level = engine.running_level;
-  if (!engine.options.dc_blocker && !engine.options.speaker_cone) {
-    for (std::size_t k = 0; k < frames; ++k) {
-      level += steps[k];
-      out[k] = static_cast<float>(gain * (level + ringing[k]));
-    }
-  } else if (!engine.options.speaker_cone) {
-    const double pole = engine.dc_pole;
-    double x1 = engine.dc_x;
-    double y1 = engine.dc_y;
-    for (std::size_t k = 0; k < frames; ++k) {
-      level += steps[k];
-      const double x = gain * (level + ringing[k]);
-      y1 = x - x1 + pole * y1;
-      x1 = x;
-      out[k] = static_cast<float>(y1);
-    }
-    engine.dc_x = x1;
-    engine.dc_y = y1;
-  } else {
-    for (std::size_t k = 0; k < frames; ++k) {
-      level += steps[k];
-      double x = gain * (level + ringing[k]);
-      if (engine.options.dc_blocker) {
-        const double y = x - engine.dc_x + engine.dc_pole * engine.dc_y;
-        engine.dc_x = x;
-        engine.dc_y = y;
-        x = y;
-      }
-      out[k] =
-          static_cast<float>(run_biquad(engine.cone_high_cut, run_biquad(engine.cone_low_cut, x)));
-    }
+  for (std::size_t k = 0; k < frames; ++k) {
+    level += steps[k];
+    y[k] = gain * (level + ringing[k]);
   }
   engine.running_level = level;
+}
+
+// The level high-passed into y (which leads with the block before's last four outputs). Once the
+// differences have been 0 for settle_run_frames and the output has fallen below settled_level,
+// the filter is at rest: from that frame on it gives exact zeros. Whether and where that happens
+// depends on the samples alone, not on how the blocks are cut or where the render began.
+void high_pass_into(SpeakerEngine& engine, double* __restrict y, std::size_t frames) {
+  const float* steps = engine.level_steps.data();
+  const float* ringing = engine.ringing.data();
+  const double gain = engine.options.level;
+  // The level's differences x[k] - x[k-1], with x = gain * (level + ringing); d[k + 3] is frame k.
+  double* __restrict d = engine.dc_in.data();
+  d[3] = gain * (double{steps[0]} + (double{ringing[0]} - double{engine.last_ringing}));
+  for (std::size_t k = 1; k < frames; ++k) {
+    d[k + 3] = gain * (double{steps[k]} + (double{ringing[k]} - double{ringing[k - 1]}));
+  }
+  // The part of each output that does not depend on the outputs before, then the four
+  // recurrences, held in registers.
+  const double c1 = engine.dc_powers[1];
+  const double c2 = engine.dc_powers[2];
+  const double c3 = engine.dc_powers[3];
+  const double c4 = c2 * c2;
+  for (std::size_t k = 0; k < frames; ++k) {
+    y[k] = d[k + 3] + c1 * d[k + 2] + c2 * d[k + 1] + c3 * d[k];
+  }
+  double y0 = y[-4], y1 = y[-3], y2 = y[-2], y3 = y[-1];
+  std::size_t k = 0;
+  for (; k + 4 <= frames; k += 4) {
+    y0 = c4 * y0 + y[k];
+    y1 = c4 * y1 + y[k + 1];
+    y2 = c4 * y2 + y[k + 2];
+    y3 = c4 * y3 + y[k + 3];
+    y[k] = y0;
+    y[k + 1] = y1;
+    y[k + 2] = y2;
+    y[k + 3] = y3;
+  }
+  for (; k < frames; ++k) y[k] += c4 * y[k - 4];
+
+  // The run of zero differences up to the end of the block.
+  std::size_t last_change = frames;  // none in this block
+  for (std::size_t k = frames; k-- > 0;) {
+    if (d[k + 3] != 0) {
+      last_change = k;
+      break;
+    }
+  }
+  const std::uint64_t run_before = engine.quiet_frames;
+  engine.quiet_frames = last_change == frames ? run_before + frames : frames - 1 - last_change;
+  if (engine.quiet_frames < settle_run_frames) return;
+  // In a run of zero differences the output only decays, so if the block's last frame is not
+  // below the settled level, none is.
+  if (!below(y[frames - 1])) return;
+  // The first frame that ends a run of settle_run_frames zero differences.
+  std::size_t from = last_change == frames ? 0 : last_change + settle_run_frames;
+  if (last_change == frames && run_before + 1 < settle_run_frames) {
+    from = static_cast<std::size_t>(settle_run_frames - 1 - run_before);
+  }
+  for (std::size_t at = from; at < frames; ++at) {
+    if (below(y[at]) && below(y[at - 1]) && below(y[at - 2]) && below(y[at - 3])) {
+      std::fill(y + at, y + frames, 0.0);
+      // The state is all zero from here on; the outputs before this frame stand.
+      std::fill(y + frames - 4, y + frames, 0.0);
+      return;
+    }
+  }
+}
+
+// The level, its band-limited edges and the filters, into `out`.
+void emit_samples(SpeakerEngine& engine, float* out, std::size_t frames) {
+  double* y = engine.dc_out.data() + 4;  // after the last four outputs of the block before
+  double* const history = engine.dc_out.data();
+  if (engine.options.dc_blocker) {
+    high_pass_into(engine, y, frames);
+  } else {
+    level_into(engine, y, frames);
+  }
+  if (engine.options.speaker_cone) {
+    // In locals, so that the filters' state stays in registers.
+    Biquad low = engine.cone_low_cut;
+    Biquad high = engine.cone_high_cut;
+    for (std::size_t k = 0; k < frames; ++k) {
+      out[k] = static_cast<float>(run_biquad(high, run_biquad(low, y[k])));
+      // Silent input and a tail below the settled level: the cone is at rest.
+      if (y[k] == 0 && biquad_below(low) && biquad_below(high)) {
+        low.x1 = low.x2 = low.y1 = low.y2 = 0;
+        high.x1 = high.x2 = high.y1 = high.y2 = 0;
+      }
+    }
+    engine.cone_low_cut = low;
+    engine.cone_high_cut = high;
+  } else {
+    for (std::size_t k = 0; k < frames; ++k) out[k] = static_cast<float>(y[k]);
+  }
+  // The history that leads the next block.
+  std::copy(y + frames - 4, y + frames, history);
+  std::copy(engine.dc_in.begin() + static_cast<std::ptrdiff_t>(frames),
+            engine.dc_in.begin() + static_cast<std::ptrdiff_t>(frames) + 3, engine.dc_in.begin());
+  engine.last_ringing = engine.ringing[frames - 1];
 }
 
 }  // namespace
@@ -259,8 +338,13 @@ void reset_engine(SpeakerEngine& engine, const RenderOptions& options) {
   engine.ringing.fill(0);
   engine.level_steps.fill(0);
   engine.running_level = 0;
-  engine.dc_x = engine.dc_y = 0;
+  engine.last_ringing = 0;
   engine.dc_pole = std::exp(-2 * std::numbers::pi * 10.0 / options.rate);
+  engine.dc_powers = {1, engine.dc_pole, engine.dc_pole * engine.dc_pole,
+                      engine.dc_pole * engine.dc_pole * engine.dc_pole};
+  engine.dc_in.fill(0);
+  engine.dc_out.fill(0);
+  engine.quiet_frames = 0;
   engine.cone_low_cut = butterworth(120, options.rate, true);
   engine.cone_high_cut = butterworth(4300, options.rate, false);
   engine.watched = nullptr;
@@ -268,8 +352,21 @@ void reset_engine(SpeakerEngine& engine, const RenderOptions& options) {
   engine.frames_since_wake = 0;
 }
 
+bool engine_settled(const SpeakerEngine& engine) {
+  auto zero = [](double x) { return x == 0; };
+  auto still = [&](const Biquad& f) { return f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0; };
+  return engine.handler == nullptr && !engine.gate && !engine.edges_due && engine.level == 0 &&
+         engine.running_level == 0 &&
+         std::all_of(engine.ringing.begin(), engine.ringing.begin() + ringing_tail, zero) &&
+         std::all_of(engine.level_steps.begin(), engine.level_steps.begin() + ringing_tail, zero) &&
+         std::all_of(engine.dc_in.begin(), engine.dc_in.begin() + 3, zero) &&
+         std::all_of(engine.dc_out.begin(), engine.dc_out.begin() + 4, zero) &&
+         still(engine.cone_low_cut) && still(engine.cone_high_cut);
+}
+
 void render_block(SpeakerEngine& engine, float* out, std::size_t frames) {
   frames = std::min(frames, max_block_frames);
+  if (frames == 0) return;
   const std::uint64_t end = (engine.frames_done + frames) * subclocks_per_frame();
   engine.woke_in_block = false;
   while (true) {

@@ -23,10 +23,20 @@ inline constexpr std::uint32_t default_sample_rate = 48000;
 inline constexpr std::size_t max_block_frames = 4096;
 // Each edge is a windowed-sinc step this many frames either side of its centre. The sound is
 // therefore late by this many frames, the same for every edge.
-inline constexpr int step_half_width = 24;
+inline constexpr int step_half_width = 32;
 inline constexpr int band_limit_delay_frames = step_half_width;
 // Fine steps per frame in the step table; edge times between them are interpolated linearly.
 inline constexpr int step_phases = 256;
+// The step's cut-off, as a fraction of the rate. With the window below its stop band begins just
+// under half the rate, so no partial of a tone folds back into the band: everything above half
+// the rate is at least 108 dB down, and the pass band reaches 0.38 of the rate (16.9 kHz at
+// 44.1 kHz).
+inline constexpr double step_cutoff = 0.44;
+// The filters come to rest, at exact zero, once their input has been silent for this many frames
+// and their output has fallen below this level, so that an idle speaker is silent to the last bit
+// (the jump is far below the least step of a 24-bit sample).
+inline constexpr double settled_level = 1e-9;
+inline constexpr std::uint64_t settle_run_frames = 64;
 // Rests and silent parts use this divisor (33 kHz); it is never heard.
 inline constexpr std::uint16_t silent_divisor = 36;
 
@@ -75,7 +85,15 @@ struct SpeakerEngine {
   std::array<float, max_block_frames + 2 * step_half_width + 2> ringing{};
   std::array<float, max_block_frames + 2 * step_half_width + 2> level_steps{};
   double running_level = 0;
-  double dc_x = 0, dc_y = 0, dc_pole = 0;
+  float last_ringing = 0;  // the ringing of the frame before the block
+  // The high-pass, y[n] = d[n] + p y[n-1] on the level's differences d, run as four interleaved
+  // recurrences y[n] = p^4 y[n-4] + (d[n] + p d[n-1] + p^2 d[n-2] + p^3 d[n-3]) so that the
+  // processor overlaps them. The last three differences and four outputs lead each block.
+  double dc_pole = 0;
+  std::array<double, 4> dc_powers{};  // 1, p, p^2, p^3
+  std::array<double, max_block_frames + 3> dc_in{};
+  std::array<double, max_block_frames + 4> dc_out{};
+  std::uint64_t quiet_frames = 0;  // differences exactly 0 in a row, up to the block
   Biquad cone_low_cut, cone_high_cut;
 
   // Waits of the application's thread: the renderer wakes `wake` when the watched news has
@@ -93,6 +111,10 @@ void reset_engine(SpeakerEngine& engine, const RenderOptions& options);
 // Renders the next `frames` frames (at most max_block_frames), running the tick handler at each
 // tick that falls inside them.
 void render_block(SpeakerEngine& engine, float* out, std::size_t frames);
+
+// Whether the speaker has fallen silent for good: no ticks, no tone, every edge rung out and every
+// filter at exact zero. Until the next role operation every frame rendered is 0.
+bool engine_settled(const SpeakerEngine& engine);
 
 // Whether a divisor sounds at this rate; divisor 36 and tones the rate cannot carry are silence.
 bool divisor_sounds(std::uint16_t divisor, std::uint32_t rate);
