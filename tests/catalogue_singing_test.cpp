@@ -50,6 +50,7 @@ struct Layout {
   std::vector<std::string> sung_words;
   std::vector<std::string> lyric_words;
   std::vector<SungLine> lines;        // empty when the sung words are not the lyric lines
+  std::vector<SungLine> song_lines;   // the lines the singer sings, stanza after stanza
   std::vector<std::string> problems;  // the notation or the melody would not read
 };
 
@@ -85,7 +86,7 @@ Layout lay_out(const SongContent& content, int number) {
     return layout;
   }
   layout.phrases = std::move(*phrases);
-  auto setting = read_sung_words(content.sung);
+  auto setting = read_sung_words(content.sung, content.lyrics);
   if (!setting) {
     layout.problems.push_back(song_name(number) + ", " + setting.problem().message);
     return layout;
@@ -131,6 +132,21 @@ Layout lay_out(const SongContent& content, int number) {
       for (const std::string& w : words_sung(phrase)) layout.sung_words.push_back(w);
     }
   }
+  for (std::size_t s = 0; s < layout.stanzas.size(); ++s) {
+    const std::vector<PlacedNote>& notes = layout.stanzas[s];
+    std::optional<SungLine> line;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      if (!notes[i].syllable) continue;
+      if (!line) line = SungLine{s, i, i, i};
+      line->last = i;
+      if (!notes[i].syllable->hold) line->last_syllable = i;
+      if (notes[i].syllable->line_ends) {
+        layout.song_lines.push_back(*line);
+        line.reset();
+      }
+    }
+    if (line) layout.song_lines.push_back(*line);
+  }
   layout.lyric_words = words_of_lines(content.lyrics);
   if (layout.sung_words != layout.lyric_words) return layout;
 
@@ -159,6 +175,21 @@ std::string join(const std::vector<std::string>& problems) {
   std::string all;
   for (const std::string& problem : problems) all += "\n  " + problem;
   return all;
+}
+
+// "song 1, stanza 2, phrase 1, the line "Who called you out of darkness"".
+std::string song_line_name(const Layout& layout, const SungLine& line) {
+  const std::vector<PlacedNote>& notes = layout.stanzas[line.stanza];
+  std::string text;
+  for (std::size_t i = line.first; i <= line.last; ++i) {
+    if (!notes[i].syllable || notes[i].syllable->hold) continue;
+    text += notes[i].syllable->text;
+    if (!notes[i].syllable->word_goes_on && i < line.last_syllable) text += ' ';
+  }
+  std::string name = where(layout, line.stanza, notes[line.first].phrase);
+  name += ", the line ";
+  name += in_quotes(text);
+  return name;
 }
 
 std::string line_name(const Layout& layout, std::size_t k) {
@@ -248,7 +279,7 @@ std::vector<std::string> word_problems(const Layout& layout) {
     break;
   }
   for (const std::string& word : shown) {
-    if (word == syllable_joint || word == hold_mark) {
+    if (word == syllable_joint || word == hold_mark || word == line_mark) {
       problems.push_back(song_name(layout.number) + ": the lyric lines hold " + in_quotes(word) +
                          ", which the notation of the sung words uses");
     }
@@ -305,22 +336,21 @@ bool unstressed(const SungSyllable& syllable) {
 std::vector<std::string> stress_problems(const Layout& layout) {
   std::vector<std::string> problems;
   const SongContent& content = *layout.content;
-  for (std::size_t k = 0; k < layout.lines.size(); ++k) {
-    const SungLine& line = layout.lines[k];
+  for (const SungLine& line : layout.song_lines) {
     const std::vector<PlacedNote>& notes = layout.stanzas[line.stanza];
     const PlacedNote& first = notes[line.first];
     // A word of two syllables or more opens on its own stress; only single words are judged.
     const bool single = first.syllable && !first.syllable->word_goes_on;
     if (single && unstressed(*first.syllable) &&
         on_strong_beat(first.timing.onset, content.metre, content.pickup)) {
-      problems.push_back(line_name(layout, k) + " opens with " + in_quotes(first.syllable->text) +
-                         " on a strong beat: give it a pickup");
+      problems.push_back(song_line_name(layout, line) + " opens with " +
+                         in_quotes(first.syllable->text) + " on a strong beat: give it a pickup");
     }
     const PlacedNote& last = notes[line.last_syllable];
     if (last.syllable && unstressed(*last.syllable) &&
         !may_close_a_line(bare(last.syllable->text))) {
-      problems.push_back(line_name(layout, k) + " ends with " + in_quotes(last.syllable->text) +
-                         " on its cadence note");
+      problems.push_back(song_line_name(layout, line) + " ends with " +
+                         in_quotes(last.syllable->text) + " on its cadence note");
     }
   }
   return problems;
@@ -329,8 +359,6 @@ std::vector<std::string> stress_problems(const Layout& layout) {
 // A rest only where the words pause: after a word that ends in punctuation, or at a line's end.
 std::vector<std::string> rest_problems(const Layout& layout) {
   std::vector<std::string> problems;
-  std::set<std::pair<std::size_t, std::size_t>> line_ends;  // stanza, note
-  for (const SungLine& line : layout.lines) line_ends.insert({line.stanza, line.last});
   for (std::size_t s = 0; s < layout.stanzas.size(); ++s) {
     const std::vector<PlacedNote>& notes = layout.stanzas[s];
     // The rests before a stanza's first note lead in to it.
@@ -341,7 +369,7 @@ std::vector<std::string> rest_problems(const Layout& layout) {
       const char last = before->text.empty() ? ' ' : before->text.back();
       const bool pause = !before->word_goes_on &&
                          (std::string_view(",.;:!?\"')").find(last) != std::string_view::npos ||
-                          line_ends.contains({s, i - 1}));
+                          notes[i - 1].syllable->line_ends);
       if (!pause) {
         problems.push_back(where(layout, s, notes[i].phrase) + ": a rest before " +
                            syllable_name(notes[i]) + ", after " + in_quotes(before->text) +
@@ -389,10 +417,11 @@ std::vector<std::string> repeat_problems(const Layout& layout) {
     }
   }
   if (layout.phrases.size() < 3) return problems;
-  std::set<Figure> figures;
+  // Within one playing of the tune: every stanza sings the same notes.
+  std::set<std::pair<std::size_t, Figure>> figures;
   bool brought_back = false;
-  for (const SungLine& line : layout.lines) {
-    brought_back = !figures.insert(figure_of(layout, line)).second || brought_back;
+  for (const SungLine& line : layout.song_lines) {
+    brought_back = !figures.insert({line.stanza, figure_of(layout, line)}).second || brought_back;
   }
   if (!brought_back) {
     problems.push_back(song_name(layout.number) + ": no line of the tune comes back (a tune of " +
@@ -585,6 +614,26 @@ TEST(SungNotation, ReadsSyllablesJointsAndHolds) {
        {"-- dom", "Free --", "Free -- -- dom", "_ free", "Free -- _ dom", "Free--dom", "free_"}) {
     EXPECT_FALSE(read_sung_phrase(wrong).ok()) << wrong;
   }
+  // Lines of the song end at a line mark, at the end of a phrase and of a lyric line.
+  const auto marked = read_sung_phrase("Christ has / set us free, _");
+  ASSERT_TRUE(marked.ok());
+  ASSERT_EQ(marked->size(), 6u);
+  EXPECT_TRUE((*marked)[1].line_ends);
+  EXPECT_FALSE((*marked)[4].line_ends);
+  EXPECT_TRUE((*marked)[5].line_ends);
+  for (std::string_view wrong : {"/ Free", "Free -- / dom", "Free / / dom"}) {
+    EXPECT_FALSE(read_sung_phrase(wrong).ok()) << wrong;
+  }
+  const std::string_view words[] = {"Stand firm, stand _ fast, you are free"};
+  const SungStanza one[] = {words};
+  const std::string_view lines[] = {"Stand firm, stand", "fast, you are free"};
+  const auto with_lines = read_sung_words(one, lines);
+  ASSERT_TRUE(with_lines.ok());
+  const SungPhrase& phrase_read = (*with_lines)[0][0];
+  std::vector<bool> ends;
+  for (const SungSyllable& syllable : phrase_read) ends.push_back(syllable.line_ends);
+  EXPECT_EQ(ends, (std::vector<bool>{false, false, false, true, false, false, false, true}));
+
   const std::string_view stanza[] = {"Free", "Free --"};
   const SungStanza stanzas[] = {stanza};
   const auto all = read_sung_words(stanzas);
@@ -697,7 +746,8 @@ TEST(SingingRules, StressAtTheStartAndTheEndOfALine) {
   const auto problems = stress_problems(with(good_stanzas, lyrics, downbeat));
   ASSERT_EQ(problems.size(), 1u) << join(problems);
   EXPECT_EQ(problems[0],
-            "song 99, lyric line 3 (stanza 1, phrase 3) opens with \"I\" on a strong beat: give it "
+            "song 99, stanza 1, phrase 3, the line \"I shall not want.\" opens with \"I\" on a "
+            "strong beat: give it "
             "a pickup");
 
   const std::string_view lines[] = {lyrics[0], lyrics[1], "I shall fall in"};
@@ -706,7 +756,19 @@ TEST(SingingRules, StressAtTheStartAndTheEndOfALine) {
   const auto weak_end = stress_problems(with(stanza, lines));
   ASSERT_EQ(weak_end.size(), 1u) << join(weak_end);
   EXPECT_EQ(weak_end[0],
-            "song 99, lyric line 3 (stanza 1, phrase 3) ends with \"in\" on its cadence note");
+            "song 99, stanza 1, phrase 3, the line \"I shall fall in\" ends with \"in\" on its "
+            "cadence note");
+}
+
+TEST(SingingRules, ALineMarkStartsALineOfTheSong) {
+  // "I shall not want." sung as two lines: "not" opens the second on beat 3.
+  const std::string_view words[] = {good_words[0], good_words[1], "I shall / not want."};
+  const SungStanza stanza[] = {words};
+  const auto problems = stress_problems(with(stanza));
+  ASSERT_EQ(problems.size(), 1u) << join(problems);
+  EXPECT_EQ(problems[0],
+            "song 99, stanza 1, phrase 3, the line \"I shall\" ends with \"shall\" on its cadence "
+            "note");
 }
 
 TEST(SingingRules, RestsBreatheAtPunctuationOnly) {
@@ -716,17 +778,13 @@ TEST(SingingRules, RestsBreatheAtPunctuationOnly) {
   EXPECT_EQ(problems[0],
             "song 99, stanza 1, phrase 1: a rest before syllable 5 \"us\", after \"keep\", where "
             "the words run on");
-  // Between two phrases, too: the rest that ends a phrase must follow a pause.
+  // The end of a phrase ends a line of the song, so a rest may follow it.
   const std::string_view run_on[] = {"The Lord will keep us safe", "The Lord will keep us safe,",
                                      "I shall not want."};
   const std::string_view run_on_lines[] = {"The Lord will keep us safe The Lord will keep us safe,",
                                            "I", "shall not want."};
   const SungStanza run_on_stanza[] = {run_on};
-  const auto across = rest_problems(with(run_on_stanza, run_on_lines));
-  ASSERT_EQ(across.size(), 1u) << join(across);
-  EXPECT_EQ(across[0],
-            "song 99, stanza 1, phrase 2: a rest before syllable 1 \"The\", after \"safe\", where "
-            "the words run on");
+  EXPECT_TRUE(rest_problems(with(run_on_stanza, run_on_lines)).empty());
 }
 
 TEST(SingingRules, RepeatsAndRange) {

@@ -19,6 +19,7 @@ struct Column {
   std::string note;
   std::string syllable;
   bool barline_before = false;
+  bool line_ends = false;  // the last note of a line of the song
 };
 
 std::vector<Column> columns_of(const std::vector<catalogue::TimedNote>& notes,
@@ -33,7 +34,10 @@ std::vector<Column> columns_of(const std::vector<catalogue::TimedNote>& notes,
     column.note = catalogue::note_name(note, octave_changes);
     if (!note.rest()) {
       octave = note.pitch / 12;
-      if (sung < syllables.size()) column.syllable = catalogue::underlay_of(syllables[sung++]);
+      if (sung < syllables.size()) {
+        column.line_ends = syllables[sung].line_ends;
+        column.syllable = catalogue::underlay_of(syllables[sung++]);
+      }
     }
     column.barline_before =
         note.onset > 0 && catalogue::place_in_bar(note.onset, content.metre, content.pickup) == 0;
@@ -41,7 +45,7 @@ std::vector<Column> columns_of(const std::vector<catalogue::TimedNote>& notes,
   }
   // Syllables beyond the last note are shown too, so that a miscount can be seen.
   for (; sung < syllables.size(); ++sung) {
-    columns.push_back({"?", catalogue::underlay_of(syllables[sung])});
+    columns.push_back({"?", catalogue::underlay_of(syllables[sung]), false, false});
   }
   return columns;
 }
@@ -50,7 +54,8 @@ void trim(std::string& row) {
   row.erase(row.find_last_not_of(' ') + 1);
 }
 
-// Two rows, notes over syllables, broken before a column that would pass `width`.
+// Two rows, notes over syllables: a pair for each line of the song, its rests included, and a
+// line broken again before a column that would pass `width`.
 std::string rows_of(const std::vector<Column>& columns, std::size_t width) {
   const std::string indent = "    ";
   std::string text;
@@ -62,10 +67,15 @@ std::string rows_of(const std::vector<Column>& columns, std::size_t width) {
     text += top + "\n" + bottom + "\n";
     top = bottom = indent;
   };
+  bool line_ended = false;
   for (const Column& column : columns) {
     const std::string bar = column.barline_before ? "| " : "";
     const std::size_t cell = std::max(column.note.size(), column.syllable.size());
-    if (top.size() > indent.size() && top.size() + bar.size() + cell > width) flush();
+    const bool new_line = line_ended && !column.syllable.empty();
+    if (top.size() > indent.size() && (new_line || top.size() + bar.size() + cell > width)) {
+      flush();
+    }
+    if (!column.syllable.empty()) line_ended = column.line_ends;
     top += bar + column.note + std::string(cell - column.note.size() + 1, ' ');
     bottom += std::string(bar.size(), ' ') + column.syllable +
               std::string(cell - column.syllable.size() + 1, ' ');
@@ -79,11 +89,17 @@ std::string rows_of(const std::vector<Column>& columns, std::size_t width) {
 std::string song_setting_text(const app::SongRecord& song, std::size_t width) {
   const catalogue::SongContent& content = catalogue::song_content(song.number);
   if (content.sung.empty()) return {};
-  const auto setting = catalogue::read_sung_words(content.sung);
+  const auto setting = catalogue::read_sung_words(content.sung, content.lyrics);
   const auto notes = catalogue::timed_phrases(content.melody);
-  if (!setting) return "\nSung: " + setting.problem().message + "\n";
-  if (!notes) return "\nSung: " + notes.problem().message + "\n";
-  std::string text = "\nSung (" + std::string(content.key) + ", ";
+  std::string text = "\nSung";
+  if (!setting || !notes) {
+    text += ": ";
+    text += (setting ? notes.problem() : setting.problem()).message;
+    return text + "\n";
+  }
+  text += " (";
+  text += content.key;
+  text += ", ";
   switch (content.metre) {
     case catalogue::Metre::four_four:
       text += "4/4";
@@ -99,11 +115,15 @@ std::string song_setting_text(const app::SongRecord& song, std::size_t width) {
   const catalogue::SungPhrase none;
   for (std::size_t s = 0; s < setting->size(); ++s) {
     if (setting->size() > 1) {
-      text += "  Stanza " + std::to_string(s + 1) + (s > 0 ? " (the tune again)" : "") + "\n";
+      text += "  Stanza ";
+      text += std::to_string(s + 1);
+      text += s > 0 ? " (the tune again)\n" : "\n";
     }
     const std::vector<catalogue::SungPhrase>& stanza = (*setting)[s];
     for (std::size_t p = 0; p < notes->size(); ++p) {
-      text += "  Phrase " + std::to_string(p + 1) + "\n";
+      text += "  Phrase ";
+      text += std::to_string(p + 1);
+      text += "\n";
       text +=
           rows_of(columns_of((*notes)[p], p < stanza.size() ? stanza[p] : none, content), width);
     }

@@ -10,10 +10,12 @@
 //     "Free -- dom! Christ has set us free, _"
 //
 // Tokens stand between spaces. A word is one token; `--` joins the syllables of a longer word
-// ("Free -- dom!"); `_` holds the syllable before it over one more note. Every note of the phrase
-// takes exactly one token other than `--`, in order; rests take none. Punctuation stays on its
-// word, as on the screen. Joined up, the sung syllables are exactly the words of the lyric lines,
-// in order, each sung once.
+// ("Free -- dom!"); `_` holds the syllable before it over one more note; `/` ends a line of the
+// song inside a lyric line, where a long line of the screen is sung as two. Every note of the
+// phrase takes exactly one token other than `--` and `/`, in order; rests take none. Punctuation
+// stays on its word, as on the screen. Joined up, the sung syllables are exactly the words of the
+// lyric lines, in order, each sung once. The lines of the song end at each `/`, at the end of
+// each lyric line and at the end of each phrase.
 //
 // When the words are longer than one playing of the tune, they form stanzas of one metre: `sung`
 // lists them, each set to the whole tune, and the replay prompt plays the tune again for the next
@@ -26,18 +28,22 @@
 // What the checks ask of a set song (tests/catalogue_singing_test.cpp, `ctest -R Singing`):
 // - one syllable or hold per note, phrase by phrase and stanza by stanza; a hold follows a sung
 //   syllable of its phrase, and a stanza holds at most one for every eight notes;
-// - a line that begins with an unstressed word (an article, a preposition, a conjunction, a
-//   pronoun, an auxiliary) begins off the strong beats, on a pickup, and no line ends on one;
+// - a line of the song that begins with an unstressed word (an article, a preposition, a
+//   conjunction, a pronoun, an auxiliary) begins off the strong beats, on a pickup, and no line
+//   ends on one (an object pronoun may: "a wretch like me");
 // - a rest only where the words pause: after a word ending in punctuation or at a line's end;
-// - a tune of three or more phrases brings back at least one whole line of music, and a line of
-//   words that comes again is sung to the same notes;
+// - a tune of three or more phrases brings back at least one whole line of music within one
+//   playing, and a lyric line whose words come again is sung to the same notes;
 // - no two songs open with the same five intervals;
-// - the range: nothing below C or above G of octave 3; at most three notes above E of octave 3,
-//   each no longer than a quarter note;
+// - the range: nothing below C of octave 2 or above G of octave 3; at most three notes above E
+//   of octave 3 in a playing of the tune, each no longer than a quarter note;
 // - house style: every lyric line begins with a capital letter (after an opening quotation mark);
-//   pronouns for God are capitalised (He, Him, His, You, Your).
-// `velloran show N` prints the setting, the syllables under their notes with the barlines, so
-// that each line can be spoken in the rhythm of its notes before it is sung.
+//   pronouns for God are capitalised (He, Him, His, You, Your); the words of a speaker whom the
+//   passage quotes stand in quotation marks.
+// `velloran show N` prints the setting, the syllables under their notes with the barlines, a
+// line of the song to a pair of rows, so that each line can be spoken in the rhythm of its notes
+// before it is sung. The older checks of tests/catalogue_test.cpp hold as well: the notes and
+// rests counted in the melody table, each phrase filling whole bars, steps, key and endings.
 
 #include <array>
 #include <span>

@@ -24,8 +24,16 @@ std::vector<std::string_view> tokens_of(std::string_view text) {
   return tokens;
 }
 
+// Strings built by appending: GCC 12 warns falsely (restrict) about `"literal" + std::string`.
+template <class... Parts>
+std::string cat(const Parts&... parts) {
+  std::string text;
+  (text.append(parts), ...);
+  return text;
+}
+
 std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return cat("\"", text, "\"");
 }
 
 }  // namespace
@@ -36,7 +44,7 @@ Result<SungPhrase> read_sung_phrase(std::string_view notation) {
   const std::vector<std::string_view> tokens = tokens_of(notation);
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     const std::string_view token = tokens[t];
-    const std::string where = "token " + std::to_string(t + 1) + " " + quoted(token);
+    const std::string where = cat("token ", std::to_string(t + 1), " ", quoted(token));
     if (token == syllable_joint) {
       if (phrase.empty()) return Problem{where + ": \"--\" with no syllable before it"};
       if (joint_due) return Problem{where + ": two \"--\" in a row"};
@@ -48,6 +56,13 @@ Result<SungPhrase> read_sung_phrase(std::string_view notation) {
           break;
         }
       }
+      continue;
+    }
+    if (token == line_mark) {
+      if (phrase.empty()) return Problem{where + ": a line mark with no syllable before it"};
+      if (joint_due) return Problem{where + ": a line mark inside a word"};
+      if (phrase.back().line_ends) return Problem{where + ": two line marks in a row"};
+      phrase.back().line_ends = true;
       continue;
     }
     if (token == hold_mark) {
@@ -64,22 +79,54 @@ Result<SungPhrase> read_sung_phrase(std::string_view notation) {
     phrase.push_back({token, false, false});
   }
   if (joint_due) return Problem{"the phrase ends in \"--\", with no syllable after it"};
+  if (!phrase.empty()) phrase.back().line_ends = true;
   return phrase;
 }
 
-Result<SungSetting> read_sung_words(std::span<const SungStanza> sung) {
+namespace {
+
+// Marks the end of each lyric line, as far as the sung words follow the lines.
+void mark_lyric_line_ends(SungSetting& setting, std::span<const std::string_view> lyrics) {
+  std::vector<std::size_t> line_ends;  // the number of words up to the end of each line
+  std::size_t words = 0;
+  for (std::string_view line : lyrics) {
+    words += words_of_lines(std::span(&line, 1)).size();
+    line_ends.push_back(words);
+  }
+  std::size_t sung = 0;
+  std::size_t next_end = 0;
+  for (std::vector<SungPhrase>& stanza : setting) {
+    for (SungPhrase& phrase : stanza) {
+      for (std::size_t i = 0; i < phrase.size(); ++i) {
+        if (phrase[i].hold || phrase[i].word_goes_on) continue;
+        ++sung;
+        while (next_end < line_ends.size() && line_ends[next_end] < sung) ++next_end;
+        if (next_end == line_ends.size() || line_ends[next_end] != sung) continue;
+        std::size_t last = i;
+        while (last + 1 < phrase.size() && phrase[last + 1].hold) ++last;
+        phrase[last].line_ends = true;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Result<SungSetting> read_sung_words(std::span<const SungStanza> sung,
+                                    std::span<const std::string_view> lyrics) {
   SungSetting setting;
   for (std::size_t s = 0; s < sung.size(); ++s) {
     std::vector<SungPhrase>& stanza = setting.emplace_back();
     for (std::size_t p = 0; p < sung[s].size(); ++p) {
       Result<SungPhrase> phrase = read_sung_phrase(sung[s][p]);
       if (!phrase) {
-        return Problem{"stanza " + std::to_string(s + 1) + ", phrase " + std::to_string(p + 1) +
-                       ": " + phrase.problem().message};
+        return Problem{cat("stanza ", std::to_string(s + 1), ", phrase ", std::to_string(p + 1),
+                           ": ", phrase.problem().message)};
       }
       stanza.push_back(std::move(*phrase));
     }
   }
+  mark_lyric_line_ends(setting, lyrics);
   return setting;
 }
 
@@ -116,8 +163,8 @@ Result<std::vector<std::vector<TimedNote>>> timed_phrases(
   for (std::size_t p = 0; p < melody.size(); ++p) {
     const music::Interpretation played = music::interpret_music(melody[p], state);
     if (played.error) {
-      return Problem{"phrase " + std::to_string(p + 1) + ", column " +
-                     std::to_string(played.error->column) + ": " + played.error->cause};
+      return Problem{cat("phrase ", std::to_string(p + 1), ", column ",
+                         std::to_string(played.error->column), ": ", played.error->cause)};
     }
     // The tempo is set before the first note, so one whole note serves the phrase; rounding to
     // 64ths takes back what the interpreter's truncation lost.
@@ -179,21 +226,16 @@ bool on_strong_beat(int onset, Metre metre, int pickup) {
 std::string note_name(const TimedNote& note, bool with_octave) {
   static constexpr std::string_view letters[] = {"C",  "C+", "D",  "D+", "E",  "F",
                                                  "F+", "G",  "G+", "A",  "A+", "B"};
-  std::string name;
-  if (note.rest()) {
-    name = "P";
-  } else {
-    if (with_octave) name = "O" + std::to_string(note.pitch / 12);
-    name += letters[note.pitch % 12];
-  }
+  const std::string octave = with_octave && !note.rest() ? std::to_string(note.pitch / 12) : "";
+  const std::string_view letter = note.rest() ? "P" : letters[note.pitch % 12];
   if (note.length > 0 && whole_note % note.length == 0) {
-    name += std::to_string(whole_note / note.length);
-  } else if (note.length % 3 == 0 && whole_note % (note.length / 3 * 2) == 0) {
-    name += std::to_string(whole_note / (note.length / 3 * 2)) + ".";
-  } else {
-    name += "(" + std::to_string(note.length) + "/64)";
+    return cat(octave.empty() ? "" : "O", octave, letter, std::to_string(whole_note / note.length));
   }
-  return name;
+  if (note.length % 3 == 0 && whole_note % (note.length / 3 * 2) == 0) {
+    return cat(octave.empty() ? "" : "O", octave, letter,
+               std::to_string(whole_note / (note.length / 3 * 2)), ".");
+  }
+  return cat(octave.empty() ? "" : "O", octave, letter, "(", std::to_string(note.length), "/64)");
 }
 
 }  // namespace velloran::app::catalogue

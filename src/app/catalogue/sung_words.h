@@ -16,11 +16,15 @@ namespace velloran::app::catalogue {
 inline constexpr std::string_view hold_mark = "_";
 // Joins two syllables of one word.
 inline constexpr std::string_view syllable_joint = "--";
+// Ends a line of the song inside a lyric line: the singer's line, where a long lyric line is sung
+// as two. Phrases and lyric lines end lines of the song without one.
+inline constexpr std::string_view line_mark = "/";
 
 struct SungSyllable {
   std::string_view text;      // as written, punctuation included; the hold mark for a hold
   bool hold = false;          // the syllable before it goes on over this note
   bool word_goes_on = false;  // a later syllable of the same word follows
+  bool line_ends = false;     // the last note of a line of the song
 };
 
 // The syllables and holds of one phrase, one for each of its notes.
@@ -30,8 +34,10 @@ using SungSetting = std::vector<std::vector<SungPhrase>>;
 
 // Reads one phrase's notation; the texts point into `notation`.
 Result<SungPhrase> read_sung_phrase(std::string_view notation);
-// Reads every stanza; a problem names the stanza and phrase it lies in.
-Result<SungSetting> read_sung_words(std::span<const SungStanza> sung);
+// Reads every stanza; a problem names the stanza and phrase it lies in. Where the sung words
+// follow `lyrics`, the end of each lyric line ends a line of the song.
+Result<SungSetting> read_sung_words(std::span<const SungStanza> sung,
+                                    std::span<const std::string_view> lyrics = {});
 
 // The words that the syllables spell, holds left out: "Free", "dom!" make "Freedom!".
 std::vector<std::string> words_sung(std::span<const SungSyllable> syllables);
