@@ -21,10 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_of_ticks(std::uint64_t ticks) {
-  return static_cast<double>(ticks) * platform::clocks_per_player_tick / platform::timer_clock_hz;
-}
-
 sigset_t stopping_signals() {
   sigset_t set;
   sigemptyset(&set);
@@ -128,7 +124,7 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
     const std::string length = minutes_and_seconds(melody.ticks);
     if (terminal) {
       std::printf("%s\n", melody.heading.c_str());
-      progress.begin(seconds_of_ticks(melody.ticks));
+      progress.begin(platform::seconds_of_player_ticks(melody.ticks));
     } else {
       std::printf("%s (%s)\n", melody.heading.c_str(), length.c_str());
       std::fflush(stdout);

@@ -16,14 +16,11 @@ namespace velloran::cli {
 
 namespace {
 
-// Characters, not bytes: the columns line up on a UTF-8 terminal.
-std::size_t text_width(std::string_view utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
+// Widths count characters, not bytes: the columns line up on a UTF-8 terminal.
+using platform::host::utf8_length;
 
 void pad_to(std::string& line, std::size_t start, std::size_t width) {
-  const std::size_t used = text_width(std::string_view(line).substr(start));
+  const std::size_t used = utf8_length(std::string_view(line).substr(start));
   if (used < width) line.append(width - used, ' ');
 }
 
@@ -49,8 +46,7 @@ std::string minutes_and_seconds_of(double seconds) {
 }
 
 std::string minutes_and_seconds(std::uint64_t ticks) {
-  return minutes_and_seconds_of(static_cast<double>(ticks) * platform::clocks_per_player_tick /
-                                platform::timer_clock_hz);
+  return minutes_and_seconds_of(platform::seconds_of_player_ticks(ticks));
 }
 
 std::string utf8_of(std::string_view text) {
@@ -82,14 +78,14 @@ std::string song_table() {
   }
   std::size_t number_width = 0, title_width = 0, reference_width = 0, length_width = 0;
   for (const Row& row : rows) {
-    number_width = std::max(number_width, text_width(row.number));
-    title_width = std::max(title_width, text_width(row.title));
-    reference_width = std::max(reference_width, text_width(row.reference));
-    length_width = std::max(length_width, text_width(row.length));
+    number_width = std::max(number_width, utf8_length(row.number));
+    title_width = std::max(title_width, utf8_length(row.title));
+    reference_width = std::max(reference_width, utf8_length(row.reference));
+    length_width = std::max(length_width, utf8_length(row.length));
   }
   std::string table;
   for (const Row& row : rows) {
-    std::string line(number_width - text_width(row.number), ' ');
+    std::string line(number_width - utf8_length(row.number), ' ');
     line += row.number + "  ";
     std::size_t start = line.size();
     line += row.title;
@@ -97,7 +93,7 @@ std::string song_table() {
     start = line.size();
     line += row.reference;
     pad_to(line, start, reference_width + 2);
-    line.append(length_width - text_width(row.length), ' ');
+    line.append(length_width - utf8_length(row.length), ' ');
     line += row.length;
     table += line + "\n";
   }

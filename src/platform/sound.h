@@ -5,9 +5,16 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/time_of_day.h"
+
 namespace velloran::platform {
 
 inline constexpr std::uint32_t clocks_per_player_tick = 2048;
+
+// How long so many player ticks last, in seconds.
+constexpr double seconds_of_player_ticks(std::uint64_t ticks) {
+  return static_cast<double>(ticks) * clocks_per_player_tick / timer_clock_hz;
+}
 
 using TickHandler = void (*)();
 

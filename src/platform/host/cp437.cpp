@@ -131,4 +131,10 @@ std::u32string decode_utf8(const char* utf8) {
   return out;
 }
 
+std::size_t utf8_length(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 }  // namespace velloran::platform::host

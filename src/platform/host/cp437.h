@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velloran::platform::host {
 
@@ -24,5 +25,9 @@ std::size_t encode_utf8(char32_t character, char* out);
 
 // The characters of NUL-terminated UTF-8 text; malformed bytes are skipped.
 std::u32string decode_utf8(const char* utf8);
+
+// How many characters UTF-8 text holds (the bytes that do not continue one): the columns it
+// takes on a terminal, where every character the program writes is one column wide.
+std::size_t utf8_length(std::string_view utf8);
 
 }  // namespace velloran::platform::host

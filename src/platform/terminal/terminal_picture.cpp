@@ -383,9 +383,7 @@ void render_size_notice(TerminalPicture& shown, int columns, int rows, ColourDep
   append_number(have, rows);
   // Characters, not bytes.
   const auto width_of = [](const std::string& text) {
-    int width = 0;
-    for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return width;
+    return static_cast<int>(host::utf8_length(text));
   };
   const auto cut_to_width = [&](std::string& text) {
     std::size_t cut = 0;
