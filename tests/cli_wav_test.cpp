@@ -199,7 +199,8 @@ TEST(WavFile, IntegerSamplesAreDitheredWithinOneStepReproduciblyAndSilenceStaysZ
     std::size_t changed = 0;
     double sum = 0, sum_square = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-      const double exact = samples[i] * full;
+      // As the samples always were rounded: the product in the precision of the format.
+      const double exact = wide ? samples[i] * full : double{samples[i] * 32767.0f};
       EXPECT_EQ(value(plain, i), std::lrint(exact)) << i;
       const double error = value(dithered, i) - exact;
       ASSERT_LT(std::fabs(error), 1.5) << i;

@@ -63,10 +63,27 @@ std::uint64_t chunks_before_data(SampleFormat format) {
   return 8 + fmt_size(format) + (has_fact(format) ? 12 : 0) + 8;
 }
 
-// Round half to even, as lrint does in the default mode, for |value| < 2^31.
+// Round half to even, as lrint does in the default mode: for |value| < 2^31, and for a float
+// |value| < 2^22.
 inline std::int32_t nearest(double value) {
   const double shifted = value + 6755399441055744.0;  // 1.5 * 2^52
   return static_cast<std::int32_t>(std::bit_cast<std::uint64_t>(shifted));
+}
+inline std::int32_t nearest(float value) {
+  const float shifted = value + 12582912.0f;  // 1.5 * 2^23
+  return std::bit_cast<std::int32_t>(shifted) - 0x4B400000;
+}
+
+// Samples to 16-bit values, with the dither where the sound is not digital silence.
+inline void quantise16(const float* __restrict in, const float* __restrict dither,
+                       std::int16_t* __restrict out, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const float s = in[i];
+    float v = (s < -1.0f ? -1.0f : s > 1.0f ? 1.0f : s) * 32767.0f;
+    v += s != 0.0f ? dither[i] : 0.0f;
+    v = v < -32768.0f ? -32768.0f : v > 32767.0f ? 32767.0f : v;
+    out[i] = static_cast<std::int16_t>(nearest(v));
+  }
 }
 
 }  // namespace
@@ -144,16 +161,16 @@ std::vector<std::uint8_t> wav_trailer(SampleFormat format, std::uint64_t frames)
 SampleEncoder::SampleEncoder(SampleFormat format, Dither dither)
     : format_(format), dither_(dither == Dither::tpdf), state_(seed) {}
 
-// Two uniform values from one step of xorshift64*, summed: triangular on (-1, 1).
+// The dither of sample n: two uniform values from splitmix64 of (seed + n), summed: triangular on
+// (-1, 1). A function of the sample's place, not of a chain, so that many are made at once.
 float SampleEncoder::next_dither() {
-  state_ ^= state_ >> 12;
-  state_ ^= state_ << 25;
-  state_ ^= state_ >> 27;
-  const std::uint64_t bits = state_ * 0x2545F4914F6CDD1Du;
-  constexpr float scale = 1.0f / 4294967296.0f;
-  const float a = static_cast<float>(static_cast<std::uint32_t>(bits >> 32)) * scale;
-  const float b = static_cast<float>(static_cast<std::uint32_t>(bits)) * scale;
-  return a + b - 1.0f;
+  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  z ^= z >> 31;
+  const std::int64_t sum = std::int64_t{static_cast<std::uint32_t>(z >> 32)} +
+                           static_cast<std::uint32_t>(z) - (std::int64_t{1} << 32);
+  return static_cast<float>(sum) * (1.0f / 4294967296.0f);
 }
 
 void SampleEncoder::encode(std::span<const float> samples, std::vector<std::uint8_t>& out) {
@@ -161,22 +178,57 @@ void SampleEncoder::encode(std::span<const float> samples, std::vector<std::uint
   out.resize(start + samples.size() * bytes_per_sample(format_));
   std::uint8_t* at = out.data() + start;
   if (format_ == SampleFormat::float32) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(at, samples.data(), samples.size() * 4);
+      return;
+    }
     for (float s : samples) {
       const std::uint32_t bits = std::bit_cast<std::uint32_t>(s);
       for (int shift = 0; shift < 32; shift += 8) *at++ = static_cast<std::uint8_t>(bits >> shift);
     }
     return;
   }
-  const bool wide = format_ == SampleFormat::pcm24;
-  const double full = wide ? 8388607.0 : 32767.0;
-  const double low = wide ? -8388608.0 : -32768.0;
-  for (float s : samples) {
-    double scaled = std::clamp(static_cast<double>(s), -1.0, 1.0) * full;
-    if (dither_ && s != 0.0f) scaled = std::clamp(scaled + next_dither(), low, full);
-    const auto value = static_cast<std::uint32_t>(nearest(scaled));
-    *at++ = static_cast<std::uint8_t>(value);
-    *at++ = static_cast<std::uint8_t>(value >> 8);
-    if (wide) *at++ = static_cast<std::uint8_t>(value >> 16);
+  // In runs: the dither first (one generator, in order), then the arithmetic, which the compiler
+  // can do several samples at a time.
+  constexpr std::size_t run = 256;
+  float dither[run];
+  for (std::size_t from = 0; from < samples.size(); from += run) {
+    const std::size_t count = std::min(run, samples.size() - from);
+    const float* in = samples.data() + from;
+    if (dither_) {
+      for (std::size_t i = 0; i < count; ++i) dither[i] = next_dither();
+    } else {
+      std::fill(dither, dither + count, 0.0f);
+    }
+    if (format_ == SampleFormat::pcm16) {
+      std::int16_t values[run];
+      // A whole run has a length the compiler knows.
+      if (count == run) {
+        quantise16(in, dither, values, run);
+      } else {
+        quantise16(in, dither, values, count);
+      }
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, values, count * 2);
+        at += count * 2;
+      } else {
+        for (std::size_t i = 0; i < count; ++i) {
+          *at++ = static_cast<std::uint8_t>(values[i]);
+          *at++ = static_cast<std::uint8_t>(static_cast<std::uint16_t>(values[i]) >> 8);
+        }
+      }
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        const float s = in[i];
+        double v = std::clamp(static_cast<double>(s), -1.0, 1.0) * 8388607.0;
+        v += s != 0.0f ? dither[i] : 0.0f;
+        v = std::clamp(v, -8388608.0, 8388607.0);
+        const auto value = static_cast<std::uint32_t>(nearest(v));
+        *at++ = static_cast<std::uint8_t>(value);
+        *at++ = static_cast<std::uint8_t>(value >> 8);
+        *at++ = static_cast<std::uint8_t>(value >> 16);
+      }
+    }
   }
 }
 
