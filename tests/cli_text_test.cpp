@@ -104,6 +104,7 @@ TEST(CliInfo, AValueThatCannotBeUsedIsOneLineAndAPointerToTheHelp) {
       {{"show", "0"}, "velloran: no song '0': the songs are numbered 1 to 27"},
       {{"show", "28"}, "velloran: no song '28': the songs are numbered 1 to 27"},
       {{"show", "5x"}, "velloran: no song '5x': the songs are numbered 1 to 27"},
+      {{"show", ""}, "velloran: no song '': the songs are numbered 1 to 27"},
       {{"play", "3", "x"}, "velloran: no song 'x': the songs are numbered 1 to 27"},
       {{"export", "--rate", "7999", "5", "f.wav"},
        "velloran: rate '7999' is not a whole number from 8000 to 192000"},

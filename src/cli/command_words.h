@@ -1,0 +1,64 @@
+#pragma once
+// The command line read by the ecosystem's conventions (getopt_long), before anything is carried
+// out: first its form (which command, which options, how many operands), then its values.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/wav_format.h"
+#include "platform/problem.h"
+
+namespace velloran::cli {
+
+enum class Command { screens, help, version, list, show, play, export_wav };
+
+// One melody for `play` or `export`: a song, or a music string.
+struct MelodyWord {
+  bool is_string = false;
+  std::string text;  // the song's number as given, or the music string
+};
+
+// The command line's words sorted by getopt_long, before their values are read.
+struct CommandWords {
+  Command command = Command::screens;
+  bool mute = false;
+  bool window = false;
+  bool json = false;
+  bool all = false;
+  std::string rate;  // as given; "" for the default
+  std::string bits;
+  std::vector<MelodyWord> melodies;  // play, in the order given; export: one, unless `all`
+  std::string target;                // export: the file, or the folder with `all`
+  std::string song;                  // show
+};
+
+// Reads argv (the program's name first) by the usual conventions: options anywhere, long options
+// abbreviated while unambiguous, "--" ends the options. A Problem here is one of form (an unknown
+// option, a missing file name), for which the usage helps.
+Result<CommandWords> read_words(int argc, char** argv);
+
+// One melody to play or export: a song (1 to 27), or a music string (song 0).
+struct MelodyChoice {
+  int song = 0;
+  std::string music;
+};
+
+struct Request {
+  Command command = Command::screens;
+  bool mute = false;
+  bool window = false;
+  bool json = false;
+  bool all = false;
+  std::uint32_t rate = 48000;
+  SampleFormat format = SampleFormat::pcm16;
+  std::vector<MelodyChoice> melodies;
+  std::string target;
+  int song = 0;
+};
+
+// The values of the words: song numbers, the rate, the sample format. (Music strings are checked
+// as they are played, with the settings carried along.)
+Result<Request> read_request(const CommandWords& words);
+
+}  // namespace velloran::cli
