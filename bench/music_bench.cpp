@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/music_hooks.h"
 #include "console/text_screen.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
@@ -25,7 +26,9 @@ struct SimRig {
     console::start_console({pc, pc, pc, pc, pc});
     music::init_music_output(pc, pc);
     music::reset_music();
-    console::set_music_hooks(music::console_hooks());
+    console::set_music_hooks({.beep = music::ring_bell,
+                              .wait_player_idle = music::wait_player_idle,
+                              .shutdown_music_output = music::shutdown_music_output});
     if (batched) pc.batch_quiet_ticks({music::quiet_ticks_ahead, music::skip_quiet_ticks});
   }
   platform::sim::SimulatedPc pc;

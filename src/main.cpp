@@ -3,12 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "app/screen_flow.h"
 #include "cli/command_line.h"
+#include "console/music_hooks.h"
 #include "console/text_screen.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
@@ -46,6 +49,48 @@ cli::SoundOutput open_sound(bool mute) {
   return {speaker, raw, raw, [raw, mute] { return silence_note(*raw, mute); }};
 }
 
+// The console's bell, its wait before a fatal report and its end step, from the music engine.
+console::MusicHooks music_hooks() {
+  return {
+      .beep = music::ring_bell,
+      .wait_player_idle = music::wait_player_idle,
+      .shutdown_music_output = music::shutdown_music_output,
+  };
+}
+
+// What the screens run on: a terminal or the window.
+struct FrontEnd {
+  platform::Display& display;
+  platform::Keyboard& keyboard;
+  platform::Waiter& waiter;
+  void (*hand_back)();
+  // For the sound's waits: brings the display up to date first (the terminal's present).
+  std::function<void()> before_wait;
+  // The tick source the music waits in, when it wraps the speaker's own (the window's).
+  std::function<std::unique_ptr<platform::TickSource>(platform::audio::LiveSpeaker&,
+                                                      platform::ProgramExit&)>
+      music_ticks;
+};
+
+// The console, the sound and the music wired to a front end, and the screens run on it.
+[[noreturn]] void run_screens(const FrontEnd& front, bool mute) {
+  platform::host::HostTimeOfDay time_of_day;
+  platform::host::HostProgramExit program_exit(front.hand_back, exit_note);
+  console::start_console({front.display, front.keyboard, time_of_day, front.waiter, program_exit});
+  platform::audio::SoundOptions sound;
+  sound.mute = mute;
+  sound.before_wait = front.before_wait;
+  const std::unique_ptr<platform::audio::LiveSpeaker> speaker =
+      platform::audio::open_sound_output(sound);
+  platform::host::note_at_exit([&speaker, mute] { return silence_note(*speaker, mute); });
+  const std::unique_ptr<platform::TickSource> wrapped =
+      front.music_ticks ? front.music_ticks(*speaker, program_exit) : nullptr;
+  music::init_music_output(wrapped ? *wrapped : *speaker, *speaker);
+  music::reset_music();
+  console::set_music_hooks(music_hooks());
+  app::run_screen_flow();
+}
+
 // `velloran --window`: the same screens in a desktop window, as the VGA shows them.
 int run_in_window(bool mute) {
   std::string problem;
@@ -55,36 +100,25 @@ int run_in_window(bool mute) {
     std::fprintf(stderr, "velloran: %s\n", problem.c_str());
     return 1;
   }
+  // The music's waits sleep in the window's event wait, so the window stays alive meanwhile;
+  // closing it silences the speaker and ends the program with status 0.
+  const auto music_ticks = [&window](platform::audio::LiveSpeaker& speaker,
+                                     platform::ProgramExit& program_exit) {
+    window->set_end_roles({&speaker, &speaker, &program_exit});
+    return std::unique_ptr<platform::TickSource>(
+        std::make_unique<platform::window::WindowTickSource>(speaker, *window));
+  };
   try {
-    platform::host::HostTimeOfDay time_of_day;
-    platform::host::HostProgramExit program_exit(platform::window::WindowPc::hand_back_window,
-                                                 exit_note);
-    console::start_console({*window, *window, time_of_day, *window, program_exit});
-    platform::audio::SoundOptions sound;
-    sound.mute = mute;
-    const std::unique_ptr<platform::audio::LiveSpeaker> speaker =
-        platform::audio::open_sound_output(sound);
-    platform::host::note_at_exit([&speaker, mute] { return silence_note(*speaker, mute); });
-    // The music's waits sleep in the window's event wait, so the window stays alive meanwhile;
-    // closing it silences the speaker and ends the program with status 0.
-    platform::window::WindowTickSource ticks(*speaker, *window);
-    window->set_end_roles({speaker.get(), speaker.get(), &program_exit});
-    music::init_music_output(ticks, *speaker);
-    music::reset_music();
-    console::set_music_hooks(music::console_hooks());
-    app::run_screen_flow();
+    run_screens(
+        {*window, *window, *window, platform::window::WindowPc::hand_back_window, {}, music_ticks},
+        mute);
   } catch (const std::bad_alloc&) {
     std::fputs("Program too big to fit in memory", stdout);
     return 0;
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const cli::Outcome outcome = cli::run(argc, argv, open_sound);
-  if (!outcome.interactive) return outcome.exit_status;
-  if (outcome.window) return run_in_window(outcome.mute);
+int run_in_terminal(bool mute) {
   std::string problem = platform::terminal::terminal_problem(0, 1);
   if (problem.empty()) problem = platform::terminal::terminal_type_problem(std::getenv("TERM"));
   if (!problem.empty()) {
@@ -94,24 +128,33 @@ int main(int argc, char** argv) {
   try {
     platform::terminal::TerminalPc terminal(
         0, 1, platform::terminal::colour_depth_of(std::getenv("COLORTERM")));
-    platform::host::HostTimeOfDay time_of_day;
-    platform::host::HostProgramExit program_exit(platform::terminal::TerminalPc::hand_back_terminal,
-                                                 exit_note);
-    console::start_console({terminal, terminal, time_of_day, terminal, program_exit});
-    platform::audio::SoundOptions sound;
-    sound.mute = outcome.mute;
-    sound.before_wait = [&terminal] { terminal.present(); };
-    const std::unique_ptr<platform::audio::LiveSpeaker> speaker =
-        platform::audio::open_sound_output(sound);
-    platform::host::note_at_exit(
-        [&speaker, mute = outcome.mute] { return silence_note(*speaker, mute); });
-    music::init_music_output(*speaker, *speaker);
-    music::reset_music();
-    console::set_music_hooks(music::console_hooks());
-    app::run_screen_flow();
+    run_screens({terminal,
+                 terminal,
+                 terminal,
+                 platform::terminal::TerminalPc::hand_back_terminal,
+                 [&terminal] { terminal.present(); },
+                 {}},
+                mute);
   } catch (const std::bad_alloc&) {
     // Only during set-up: the console's own texts report a lack of room as a fatal error.
     std::fputs("Program too big to fit in memory", stdout);
     return 0;
   }
+}
+
+}  // namespace
+
+// Whatever else goes wrong ends the program with one line on standard error and status 1, after
+// the display has been handed back (the front ends hand it back as the exception leaves them).
+int main(int argc, char** argv) {
+  try {
+    const cli::Outcome outcome = cli::run(argc, argv, open_sound);
+    if (!outcome.interactive) return outcome.exit_status;
+    return outcome.window ? run_in_window(outcome.mute) : run_in_terminal(outcome.mute);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "velloran: %s\n", error.what());
+  } catch (...) {
+    std::fputs("velloran: an unknown failure\n", stderr);
+  }
+  return 1;
 }

@@ -102,7 +102,7 @@ TEST_F(AppFlow, EachInputLeadsToItsState) {
     console::start_console({fresh, fresh, fresh, fresh, fresh});
     music::init_music_output(fresh, fresh);
     music::reset_music();
-    console::set_music_hooks(music::console_hooks());
+    console::set_music_hooks(engine_hooks());
     fresh.type(t.typed);
     EXPECT_EQ(app::visit(t.from), t.to);
     EXPECT_EQ(fresh.keys_left(), 0u) << "every typed key is read, and no more";

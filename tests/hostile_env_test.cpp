@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,27 @@ TEST(HostileEnvironment, DumbTerminalIsRefusedInOneLineAndLeftAsFound) {
   EXPECT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 1);
   EXPECT_EQ(pty.output(), "velloran: this terminal (TERM=dumb) cannot place the cursor\r\n");
+  EXPECT_TRUE(handed_back(pty));
+}
+
+// No file descriptors left for the terminal's own: one line on standard error, status 1, and the
+// terminal as it was found (not a crash report).
+TEST(HostileEnvironment, NoFileDescriptorsToSpareIsRefusedInOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  // UndefinedBehaviorSanitizer checks the types of objects through a pipe of its own.
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
+  PtyTerminal pty;
+  start_program_with(pty, [] {
+    ::closefrom(3);  // what the test's own runner left open
+    const rlimit four{4, 4};
+    ::setrlimit(RLIMIT_NOFILE, &four);
+  });
+  const auto status = pty.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status)) << pty.output();
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  EXPECT_EQ(pty.output(), "velloran: the terminal cannot be set up\r\n");
   EXPECT_TRUE(handed_back(pty));
 }
 

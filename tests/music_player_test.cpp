@@ -252,7 +252,7 @@ Observed run_scenario(bool batched) {
   console::start_console({pc, pc, pc, pc, pc});
   music::init_music_output(pc, pc);
   music::reset_music();
-  console::set_music_hooks(music::console_hooks());
+  console::set_music_hooks(engine_hooks());
   if (batched) pc.batch_quiet_ticks({music::quiet_ticks_ahead, music::skip_quiet_ticks});
   Observed seen{};
   const auto step = [&](auto&& action) {

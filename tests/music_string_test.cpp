@@ -321,7 +321,7 @@ struct Rig {
     music::init_music_output(pc, pc);
     music::reset_music();
     music::forget_music_variables();
-    console::set_music_hooks(music::console_hooks());
+    console::set_music_hooks(engine_hooks());
   }
   platform::sim::SimulatedPc pc;
 };

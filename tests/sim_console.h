@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/keyboard_input.h"
+#include "console/music_hooks.h"
 #include "console/text_screen.h"
 #include "platform/sim/simulated_pc.h"
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "engine_hooks.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "sim_console.h"
@@ -26,7 +27,7 @@ class SimMusic : public SimConsole {
     music::init_music_output(pc, pc);
     music::reset_music();
     music::forget_music_variables();
-    console::set_music_hooks(music::console_hooks());
+    console::set_music_hooks(engine_hooks());
     log_start = pc.tone_log().size();
   }
   // The variables registered by a test die with it.

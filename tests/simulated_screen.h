@@ -7,6 +7,7 @@
 
 #include "app/screen_flow.h"
 #include "console/text_screen.h"
+#include "engine_hooks.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "platform/sim/simulated_pc.h"
@@ -24,7 +25,7 @@ inline SimulatedScreen simulated_screen_after(std::string_view keys) {
   console::start_console({pc, pc, pc, pc, pc});
   music::init_music_output(pc, pc);
   music::reset_music();
-  console::set_music_hooks(music::console_hooks());
+  console::set_music_hooks(engine_hooks());
   pc.type(keys);
   try {
     app::run_screen_flow();

@@ -15,6 +15,7 @@
 #include "app/catalogue/song_catalogue.h"
 #include "app/screen_flow.h"
 #include "app_expected_screens.h"
+#include "engine_hooks.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "sim_console.h"
@@ -184,7 +185,7 @@ void take_song_prompt_pictures() {
     console::start_console({pc, pc, pc, pc, pc});
     music::init_music_output(pc, pc);
     music::reset_music();
-    console::set_music_hooks(music::console_hooks());
+    console::set_music_hooks(engine_hooks());
     EXPECT_THROW(app::visit({FlowState::SongScreen, song}), platform::sim::KeysExhausted);
     song_prompt_pictures().emplace(song, pc.screen());
   }
@@ -311,7 +312,7 @@ SessionResult run_session(const Script& script, std::uint32_t seed) {
   console::start_console({pc, pc, pc, pc, pc});
   music::init_music_output(pc, pc);
   music::reset_music();
-  console::set_music_hooks(music::console_hooks());
+  console::set_music_hooks(engine_hooks());
   for (const KeyCode& key : script.keys) pc.strike(key);
 
   SessionResult result;

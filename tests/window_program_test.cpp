@@ -12,6 +12,7 @@
 #include "app/screen_flow.h"
 #include "cli_run.h"
 #include "console/text_screen.h"
+#include "engine_hooks.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "platform/audio/live_speaker.h"
@@ -76,7 +77,7 @@ void user() {
   window->set_end_roles({speaker.get(), speaker.get(), &program_exit});
   music::init_music_output(ticks, *speaker);
   music::reset_music();
-  console::set_music_hooks(music::console_hooks());
+  console::set_music_hooks(testing::engine_hooks());
   std::thread(user).detach();
   app::run_screen_flow();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "console/keyboard_input.h"
+#include "console/music_hooks.h"
 #include "console/text_screen.h"
 
 namespace velloran::console::detail {

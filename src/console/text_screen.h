@@ -36,14 +36,6 @@ struct ConsolePlatform {
   platform::ProgramExit& exit;
 };
 
-// What the console asks of the music subsystem; wired by main (or a test) at start-up. Unset
-// hooks do nothing.
-struct MusicHooks {
-  void (*beep)() = nullptr;                   // queue the bell tone
-  void (*wait_player_idle)() = nullptr;       // queued notes play out
-  void (*shutdown_music_output)() = nullptr;  // the music subsystem's end step
-};
-
 // The last fatal error, for a host that wants to say more about it after the screen is handed
 // back (file and line of the failing call).
 struct FatalReport {
@@ -54,9 +46,8 @@ struct FatalReport {
 
 // Takes the display over as it finds it: cursor where it stands, colour 7, border 0, cursor
 // hidden, standard palette. Starts a fresh console (tests call it once per simulated PC), with
-// no music hooks: set them after this call.
+// no music hooks: set them after this call (console/music_hooks.h).
 void start_console(const ConsolePlatform& platform);
-void set_music_hooks(MusicHooks hooks);
 const TextScreen& text_screen();
 const FatalReport& last_fatal_report();
 

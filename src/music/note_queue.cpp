@@ -232,12 +232,8 @@ const Player& player() {
   return the_player;
 }
 
-console::MusicHooks console_hooks() {
-  return {
-      .beep = [] { enqueue_note(bell_note); },
-      .wait_player_idle = wait_player_idle,
-      .shutdown_music_output = shutdown_music_output,
-  };
+void ring_bell() {
+  enqueue_note(bell_note);
 }
 
 }  // namespace velloran::music

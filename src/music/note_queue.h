@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "console/text_screen.h"
 #include "platform/sound.h"
 
 namespace velloran::music {
@@ -108,8 +107,7 @@ PlayerReport player_report();
 // not seen yet stay counted, and keep the player playing, until a report has seen them.
 void take_player_report(const PlayerReport& report);
 
-// The console's hooks for this engine: the bell, the wait before a fatal report and the end step.
-// Wire them with console::set_music_hooks(music::console_hooks()).
-console::MusicHooks console_hooks();
+// Queues the console's bell.
+void ring_bell();
 
 }  // namespace velloran::music

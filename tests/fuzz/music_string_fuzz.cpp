@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/text_screen.h"
+#include "engine_hooks.h"
 #include "fuzz_require.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
@@ -129,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::start_console({pc, pc, pc, pc, pc});
   music::init_music_output(pc, pc);
   music::reset_music();
-  console::set_music_hooks(music::console_hooks());
+  console::set_music_hooks(testing::engine_hooks());
   const std::size_t log_start = pc.tone_log().size();
   int status = -1;
   try {
