@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/screen_flow.h"
+#include "console/music_hooks.h"
 #include "console/text_screen.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
@@ -78,6 +79,8 @@ int main() {
   music::init_music_output(player, player);
   music::forward_appends(post_note);
   music::reset_music();
-  console::set_music_hooks(music::console_hooks());
+  console::set_music_hooks({.beep = music::ring_bell,
+                            .wait_player_idle = music::wait_player_idle,
+                            .shutdown_music_output = music::shutdown_music_output});
   app::run_screen_flow();
 }
