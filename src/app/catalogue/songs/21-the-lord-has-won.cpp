@@ -1,4 +1,15 @@
-// The Lord Has Won! (on the theme of its title; 1 Samuel 17:47): words and tune.
+// The Lord Has Won! (on the theme of its title, in the words of Psalm 98:1-4): the Lord's right
+// hand and holy arm have won the victory; He has made His salvation known before the nations and
+// remembered His love and faithfulness to Israel; so all the earth shouts for joy to Him.
+//
+// D major, 4/4, the first phrase opening on a rest where the others have a quarter-note pickup;
+// one stanza. The first line is the psalm's call, trochaic, each stress on beat 1 or 3 in a
+// dotted fanfare that leaps up to D on "joy", touches E after "Lord" and runs down by steps to E
+// on "saved".
+// The second line, "He made salvation known", walks down the scale from B to the tonic, "see"
+// held over the last step; the last line, "So shout for joy", is sung to the same notes, so that
+// the title words close the song where the news of salvation closed the first phrase. Between
+// them the middle phrase climbs to the peak, E, on "Israel" and comes to rest on the dominant.
 
 #include "app/catalogue/song_content.h"
 
@@ -6,19 +17,25 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "The Lord has won! The battle was His from the very start;",
-    "no sword or spear could save us, but the Lord alone;",
-    "He broke the power of sin and death and rose again,",
-    "so lift your voice and sing it out: the Lord has won!",
+    "Shout for joy! The Lord has won! His holy arm has saved;",
+    "He made salvation known for all the world to see;",
+    "He kept His love and faithfulness to Israel, His own;",
+    "So shout for joy, all lands, and sing \"The Lord has won!\"",
 };
-// D major, 4/4. A bright fanfare of rising fourths and running steps, ringing to the end.
 constexpr std::string_view melody[] = {
-    "P4O2A8A8O3D4E4F+2.D4E4F+4G4F+4E4D4E2",
-    "O2B4B4A4B4O3C+4D4E4C+4D4.E8F+4E4D2.O2A4O3D4D4E4F+4G2F+4E4D4E4F+4G4E1",
-    "F+4F+4G4F+4E4D4E4F+4E2.O2A4O3D2E4C+4D1",
+    "P4O2A4.B8O3D4C+4D4.E8D4C+4O2B4.A8G4F+4E2.A4B4A4G4F+4E4F+4G4A4G4F+4E2D2.",
+    "A4O3D4.C+8O2B4A4B4.O3C+8D4D4E4.D8C+4O2B4A2.",
+    "A4B4A4G4F+4E4F+4G4A4G4F+4E2D2.",
 };
+constexpr std::string_view stanza[] = {
+    "Shout for joy! The Lord has won! His ho -- ly arm has saved; He made sal -- va -- tion known "
+    "for all the world to see; _",
+    "He kept His love and faith -- ful -- ness to Is -- ra -- el, His own;",
+    "So shout for joy, all lands, and sing \"The Lord has won!\" _",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_21{lyrics, melody, "D major", Metre::four_four};
+const SongContent song_21{lyrics, melody, "D major", Metre::four_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
