@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
+#include "cli/notation/karaoke_line.h"
+#include "cli/notation/score.h"
 #include "cli/song_text.h"
 #include "cli_run.h"
 #include "music/music_string.h"
@@ -71,7 +73,14 @@ TEST(CliPlay, SettingsCarryFromOneMelodyToTheNextAndMutedPlayKeepsTheTime) {
   const RunResult heading = run_velloran({"--mute", "play", "--string", "T255", "10"}, [] {
     ::alarm(2);  // SIGALRM ends the program after the heading has been printed
   });
-  EXPECT_EQ(heading.out, expected);
+  // The song's words, when it has them, follow as indented lines: not headings.
+  std::string headings;
+  for (std::size_t at = 0; at < heading.out.size();) {
+    const std::size_t end = std::min(heading.out.find('\n', at), heading.out.size() - 1) + 1;
+    if (heading.out.compare(at, 2, "  ") != 0) headings += heading.out.substr(at, end - at);
+    at = end;
+  }
+  EXPECT_EQ(headings, expected);
 }
 
 TEST(CliPlay, AMalformedStringIsRefusedBeforeAnythingPlays) {
@@ -167,6 +176,61 @@ TEST(CliPlay, ATerminationSignalStopsItToo) {
   EXPECT_EQ(r.status, 128 + SIGTERM);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
   EXPECT_TRUE(r.out.starts_with("27. "));
+}
+
+// The words of song 5 as they are sung, on a terminal: the line of the phrase under the progress
+// line, the syllable being sung in reverse video, moving on through the syllables in their order.
+TEST(CliPlayOnTerminal, TheSyllableBeingSungIsMarkedUnderTheProgressLine) {
+  const auto score = cli::notation::score_of(app::song_record(5));
+  ASSERT_TRUE(score.ok());
+  ASSERT_GT(score->stanza_count, 0) << "song 5 has its words set";
+  // The marks the alignment gives, note by note, of the first phrase.
+  std::vector<std::string> expected;
+  const cli::notation::KaraokeView first = cli::notation::karaoke_view(*score, 0, 0);
+  for (const auto& note : score->notes) {
+    if (note.phrase != 0) break;
+    const auto view = cli::notation::karaoke_view(*score, 0, note.onset_tick);
+    if (!view.mark_begin) continue;
+    const std::string mark = view.line.substr(*view.mark_begin, view.mark_end - *view.mark_begin);
+    if (expected.empty() || expected.back() != mark) expected.push_back(mark);
+  }
+  PtyTerminal pty(10, 100);
+  start_on_terminal(pty, {"--mute", "play", "5"});
+  std::vector<std::string> seen;
+  const auto end = Clock::now() + std::chrono::seconds(4);
+  while (Clock::now() < end) {
+    pty.pump(std::chrono::milliseconds(10));
+    std::string mark;
+    for (int column = 1; column <= 100; ++column) {
+      const VtermCell cell = pty.screen.cell(3, column);
+      if (cell.reverse) mark += static_cast<char>(cell.glyph);
+    }
+    if (!mark.empty() && (seen.empty() || seen.back() != mark)) seen.push_back(mark);
+  }
+  EXPECT_TRUE(pty.row_text(2).starts_with("  0:0")) << pty.output();
+  EXPECT_EQ(pty.row_text(3).substr(0, first.line.size() + 2), "  " + first.line);
+  ASSERT_GE(seen.size(), 3u) << pty.output();
+  // In the alignment's order, none skipped at this pace (the shortest note is 145 ms long).
+  std::size_t next = 0;
+  for (const std::string& mark : seen) {
+    while (next < expected.size() && expected[next] != mark) ++next;
+    EXPECT_LT(next, expected.size()) << "'" << mark << "' out of order";
+  }
+  EXPECT_EQ(std::vector<std::string>(expected.begin(),
+                                     expected.begin() + static_cast<std::ptrdiff_t>(seen.size())),
+            seen);
+  pty.send_signal(SIGTERM);
+  EXPECT_TRUE(pty.wait_exit().has_value());
+}
+
+// Off a terminal the words come as plain lines, one for each phrase as it begins.
+TEST(CliPlay, OffATerminalTheWordsArePlainLinesAsTheirPhrasesBegin) {
+  const auto score = cli::notation::score_of(app::song_record(5));
+  ASSERT_TRUE(score.ok());
+  const RunResult r = run_velloran({"--mute", "play", "5"}, [] { ::alarm(2); });
+  const std::string line = cli::notation::karaoke_view(*score, 0, 0).line;
+  EXPECT_EQ(r.out, std::string("5. Freedom! (Galatians 5:1) (1:04)\n  ") + line + "\n");
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

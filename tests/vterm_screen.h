@@ -18,6 +18,7 @@ struct VtermCell {
   ReferenceRgb background{};
   int foreground_index = -1;  // the ANSI palette number if the colour was given as one
   int background_index = -1;
+  bool reverse = false;
 };
 
 class VtermScreen {
@@ -51,6 +52,7 @@ class VtermScreen {
     cell.glyph = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
     cell.foreground = colour_of(raw.fg, cell.foreground_index);
     cell.background = colour_of(raw.bg, cell.background_index);
+    cell.reverse = raw.attrs.reverse != 0;
     return cell;
   }
 

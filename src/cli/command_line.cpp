@@ -168,7 +168,7 @@ Outcome play_command(const Request& request, const OpenSound& open_sound) {
   for (const MelodyChoice& choice : request.melodies) {
     if (choice.song != 0) {
       const app::SongRecord& song = app::song_record(choice.song);
-      melodies.push_back({heading_of(song), phrases_of(song), 0});
+      melodies.push_back({heading_of(song), phrases_of(song), 0, song.number});
     } else {
       melodies.push_back({"Music string", {choice.music}, 0});
       ++strings;

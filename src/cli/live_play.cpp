@@ -6,9 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "cli/notation/karaoke_line.h"
+#include "cli/notation/score.h"
 #include "cli/song_text.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
@@ -28,17 +32,25 @@ sigset_t stopping_signals() {
   return set;
 }
 
-// The one line that shows how far the current melody has played, redrawn in place.
+// The one line that shows how far the current melody has played, redrawn in place; under it,
+// while a song with words plays, the line being sung.
 struct ProgressLine {
   std::mutex lock;
   bool shown = false;
   Clock::time_point start;
   double total_seconds = 0;
+  bool lyric_row = false;  // a lyric line is shown under the progress line
+  std::string lyric;       // with its marks for the terminal
+  std::string drawn;       // the last picture sent, so that a still one is not sent again
 
   void draw_locked(double elapsed) {
     if (elapsed > total_seconds) elapsed = total_seconds;
-    std::printf("\r  %s / %s ", minutes_and_seconds_of(elapsed).c_str(),
-                minutes_and_seconds_of(total_seconds).c_str());
+    std::string picture = "\r  " + minutes_and_seconds_of(elapsed) + " / " +
+                          minutes_and_seconds_of(total_seconds) + " ";
+    if (lyric_row) picture += "\x1b[K\n  " + lyric + "\x1b[K\x1b[A\r";
+    if (picture == drawn) return;
+    drawn = picture;
+    std::fputs(picture.c_str(), stdout);
     std::fflush(stdout);
   }
   void begin(double seconds) {
@@ -46,6 +58,8 @@ struct ProgressLine {
     start = Clock::now();
     total_seconds = seconds;
     shown = true;
+    lyric_row = false;
+    drawn.clear();
     draw_locked(0);
   }
   void redraw() {
@@ -57,13 +71,71 @@ struct ProgressLine {
     std::lock_guard<std::mutex> hold(lock);
     start += paused;
   }
+  void show_lyric(std::string line) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (!shown) return;
+    lyric_row = true;
+    lyric = std::move(line);
+    draw_locked(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  // What ends the lines drawn, leaving the cursor at the start of a fresh line.
+  const char* line_ending() const { return lyric_row ? "\n\n" : "\n"; }
   void finish() {
     std::lock_guard<std::mutex> hold(lock);
     if (!shown) return;
     draw_locked(total_seconds);
-    std::fputs("\n", stdout);
+    std::fputs(line_ending(), stdout);
     std::fflush(stdout);
     shown = false;
+  }
+};
+
+// The words of the melodies, placed on the schedule of all the melodies back to back.
+struct SungWords {
+  struct Part {
+    std::uint64_t start = 0;  // schedule tick of the melody's first note
+    std::optional<notation::Score> score;
+    std::size_t stanza = 0;
+  };
+  std::vector<Part> parts;
+  bool any = false;
+  int last_part = -1;
+  int last_phrase = -1;
+
+  explicit SungWords(const std::vector<Melody>& melodies) {
+    std::map<int, std::size_t> times_played;
+    std::uint64_t start = 0;
+    for (const Melody& melody : melodies) {
+      Part& part = parts.emplace_back();
+      part.start = start;
+      start += melody.ticks;
+      if (melody.song == 0) continue;
+      auto score = notation::score_of(app::song_record(melody.song));
+      if (!score || score->stanza_count == 0) continue;
+      part.stanza = times_played[melody.song]++ % static_cast<std::size_t>(score->stanza_count);
+      part.score = std::move(*score);
+      any = true;
+    }
+  }
+
+  // Shows what is sung at schedule tick `tick`: on a terminal under the progress line, else a
+  // line of words as its phrase begins.
+  void show(std::uint64_t tick, bool terminal, ProgressLine& progress) {
+    int index = static_cast<int>(parts.size()) - 1;
+    while (index > 0 && parts[static_cast<std::size_t>(index)].start > tick) --index;
+    const Part& part = parts[static_cast<std::size_t>(index)];
+    if (!part.score) return;
+    const notation::KaraokeView view =
+        notation::karaoke_view(*part.score, part.stanza, tick - part.start);
+    if (view.phrase < 0) return;
+    if (terminal) {
+      progress.show_lyric(notation::marked_line(view));
+    } else if (index != last_part || view.phrase != last_phrase) {
+      std::printf("  %s\n", view.line.c_str());
+      std::fflush(stdout);
+    }
+    last_part = index;
+    last_phrase = view.phrase;
   }
 };
 
@@ -78,7 +150,10 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
   pthread_sigmask(SIG_BLOCK, &held, &previous);
 
   SoundOutput output = open_sound(mute);
-  music::init_music_output(*output.ticks, *output.tones);
+  // The words follow the ticks the player has played, never the clock, so they keep step.
+  notation::CountingTicks counted_ticks(*output.ticks);
+  music::init_music_output(counted_ticks, *output.tones);
+  SungWords words(melodies);
   music::reset_music();
 
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
@@ -89,7 +164,8 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
   sigset_t watched = signals;
   sigaddset(&watched, SIGCONT);
   std::thread watcher([&] {
-    const timespec interval{0, 100'000'000};
+    // Often enough for the shortest notes when words are shown.
+    const timespec interval{0, words.any ? 15'000'000 : 100'000'000};
     Clock::time_point last_look = Clock::now();
     while (!done.load()) {
       const int signal = sigtimedwait(&watched, nullptr, &interval);
@@ -110,11 +186,14 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         if (terminal) {
           std::lock_guard<std::mutex> hold(progress.lock);
-          if (progress.shown) std::fputs("\n", stdout);
+          if (progress.shown) std::fputs(progress.line_ending(), stdout);
         }
         std::fflush(stdout);
         ::_exit(128 + signal);
       }
+      if (words.any)
+        if (const std::optional<std::uint64_t> tick = counted_ticks.position())
+          words.show(*tick, terminal, progress);
       if (terminal) progress.redraw();
     }
   });
