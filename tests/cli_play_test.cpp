@@ -184,12 +184,12 @@ TEST(CliPlayOnTerminal, TheSyllableBeingSungIsMarkedUnderTheProgressLine) {
   const auto score = cli::notation::score_of(app::song_record(5));
   ASSERT_TRUE(score.ok());
   ASSERT_GT(score->stanza_count, 0) << "song 5 has its words set";
-  // The marks the alignment gives, note by note, of the first phrase.
+  // The marks the alignment gives, note by note, of the first line.
   std::vector<std::string> expected;
   const cli::notation::KaraokeView first = cli::notation::karaoke_view(*score, 0, 0);
   for (const auto& note : score->notes) {
-    if (note.phrase != 0) break;
     const auto view = cli::notation::karaoke_view(*score, 0, note.onset_tick);
+    if (view.line_number != 0) break;
     if (!view.mark_begin) continue;
     const std::string mark = view.line.substr(*view.mark_begin, view.mark_end - *view.mark_begin);
     if (expected.empty() || expected.back() != mark) expected.push_back(mark);
@@ -223,7 +223,7 @@ TEST(CliPlayOnTerminal, TheSyllableBeingSungIsMarkedUnderTheProgressLine) {
   EXPECT_TRUE(pty.wait_exit().has_value());
 }
 
-// Off a terminal the words come as plain lines, one for each phrase as it begins.
+// Off a terminal the words come as plain lines, each as its first note sounds.
 TEST(CliPlay, OffATerminalTheWordsArePlainLinesAsTheirPhrasesBegin) {
   const auto score = cli::notation::score_of(app::song_record(5));
   ASSERT_TRUE(score.ok());

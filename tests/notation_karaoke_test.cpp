@@ -74,7 +74,7 @@ TEST(KaraokeLine, TheSyllableMarkedIsTheOneTheAlignmentGives) {
     SCOPED_TRACE("tick " + std::to_string(c.tick));
     const KaraokeView view = cli::notation::karaoke_view(score, 0, c.tick);
     EXPECT_EQ(view.line, line);
-    EXPECT_EQ(view.phrase, 0);
+    EXPECT_EQ(view.line_number, 0);
     EXPECT_EQ(view.mark_begin, c.begin);
     if (c.begin) {
       EXPECT_EQ(view.mark_end, c.end);
@@ -83,6 +83,28 @@ TEST(KaraokeLine, TheSyllableMarkedIsTheOneTheAlignmentGives) {
   EXPECT_EQ(cli::notation::marked_line(cli::notation::karaoke_view(score, 0, notes[1].onset_tick)),
             "Live \x1b[7m"
             "a\x1b[27m life,? walk on");
+}
+
+// A line of the song that ends on a hold, inside the phrase: the held syllable stays on its line,
+// the next line shows from its first syllable.
+TEST(KaraokeLine, LinesEndWhereTheWordsSay) {
+  Lyric line_ending_hold = held();
+  line_ending_hold.line_end = true;
+  const std::vector<cli::notation::StanzaWords> stanzas = {
+      {sung("Live"), sung("a"), sung("li", Syllabic::begin), sung("fe", Syllabic::end),
+       line_ending_hold, sung("walk"), sung("on")}};
+  const auto score = cli::notation::score_of(app::song_record(10), stanzas);
+  ASSERT_TRUE(score.ok());
+  const auto& notes = score->notes;
+  const KaraokeView holding = cli::notation::karaoke_view(*score, 0, notes[4].onset_tick);
+  EXPECT_EQ(holding.line, "Live a life");
+  EXPECT_EQ(holding.line_number, 0);
+  EXPECT_EQ(holding.mark_begin, 9u);  // "fe"
+  const KaraokeView next = cli::notation::karaoke_view(*score, 0, notes[5].onset_tick);
+  EXPECT_EQ(next.line, "walk on");
+  EXPECT_EQ(next.line_number, 1);
+  EXPECT_EQ(next.mark_begin, 0u);
+  EXPECT_EQ(next.mark_end, 4u);
 }
 
 TEST(KaraokeLine, ASongWithoutWordsShowsNoLine) {

@@ -177,9 +177,12 @@ Lyric held() {
 // Song 10 opens C F G A (a rest comes later): "Live a life of" with "life" held over a note.
 TEST(MidiFile, SyllablesAreLyricEventsAtTheirNotesOnsets) {
   const app::SongRecord& song = app::song_record(10);
+  // A line that ends on the hold: the return goes with the syllable held.
+  Lyric line_ending_hold = held();
+  line_ending_hold.line_end = true;
   const std::vector<cli::notation::StanzaWords> stanzas = {
-      {sung("Live"), sung("a"), sung("li", Syllabic::begin), sung("fe", Syllabic::end), held(),
-       sung("of")},
+      {sung("Live"), sung("a"), sung("li", Syllabic::begin), sung("fe", Syllabic::end),
+       line_ending_hold, sung("of")},
       {sung("Walk")}};
   const auto score = cli::notation::score_of(song, stanzas);
   ASSERT_TRUE(score.ok()) << score.problem().message;
@@ -191,7 +194,7 @@ TEST(MidiFile, SyllablesAreLyricEventsAtTheirNotesOnsets) {
     lyrics.push_back({event->tick, std::string(event->data.begin(), event->data.end())});
   const std::vector<std::pair<std::uint64_t, std::string>> expected = {
       {notes[0].on, "Live "}, {notes[1].on, "a "},   {notes[2].on, "li"},
-      {notes[3].on, "fe "},   {notes[5].on, "of\r"}, {notes[second].on, "Walk\r"}};
+      {notes[3].on, "fe\r"},  {notes[5].on, "of\r"}, {notes[second].on, "Walk\r"}};
   EXPECT_EQ(lyrics, expected);
   // The tune twice, once for each stanza; the words as lyrics only, no text events.
   EXPECT_EQ(file_notes(read), notes);

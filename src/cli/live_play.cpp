@@ -100,7 +100,7 @@ struct SungWords {
   std::vector<Part> parts;
   bool any = false;
   int last_part = -1;
-  int last_phrase = -1;
+  int last_line = -1;
 
   explicit SungWords(const std::vector<Melody>& melodies) {
     std::map<int, std::size_t> times_played;
@@ -118,8 +118,8 @@ struct SungWords {
     }
   }
 
-  // Shows what is sung at schedule tick `tick`: on a terminal under the progress line, else a
-  // line of words as its phrase begins.
+  // Shows what is sung at schedule tick `tick`: on a terminal under the progress line, else each
+  // line of words as it comes.
   void show(std::uint64_t tick, bool terminal, ProgressLine& progress) {
     int index = static_cast<int>(parts.size()) - 1;
     while (index > 0 && parts[static_cast<std::size_t>(index)].start > tick) --index;
@@ -127,15 +127,15 @@ struct SungWords {
     if (!part.score) return;
     const notation::KaraokeView view =
         notation::karaoke_view(*part.score, part.stanza, tick - part.start);
-    if (view.phrase < 0) return;
+    if (view.line_number < 0) return;
     if (terminal) {
       progress.show_lyric(notation::marked_line(view));
-    } else if (index != last_part || view.phrase != last_phrase) {
+    } else if (index != last_part || view.line_number != last_line) {
       std::printf("  %s\n", view.line.c_str());
       std::fflush(stdout);
     }
     last_part = index;
-    last_phrase = view.phrase;
+    last_line = view.line_number;
   }
 };
 

@@ -8,12 +8,19 @@ namespace {
 
 std::atomic<CountingTicks*> active_counter{nullptr};
 
-// Bytes below 32 and 127 never reach the terminal; UTF-8 sequences pass whole.
+// Control characters never reach the terminal: bytes below 32, 127, and the C1 controls that
+// UTF-8 writes as C2 80 to C2 9F; other UTF-8 sequences pass whole.
 std::string printable(const std::string& text) {
   std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += (byte < 0x20 || byte == 0x7F) ? '?' : c;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0xC2 && i + 1 < text.size() &&
+        (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
+      out += '?';
+      ++i;
+    } else {
+      out += (byte < 0x20 || byte == 0x7F) ? '?' : text[i];
+    }
   }
   return out;
 }
@@ -31,29 +38,42 @@ std::optional<std::size_t> note_at(const Score& score, std::uint64_t tick) {
 KaraokeView karaoke_view(const Score& score, std::size_t stanza, std::uint64_t tick) {
   KaraokeView view;
   if (score.notes.empty() || stanza >= static_cast<std::size_t>(score.stanza_count)) return view;
+  // The line of each note: a note without words belongs to the line that comes next.
+  std::vector<int> line_of(score.notes.size(), 0);
+  int line = 0;
+  bool ended = false;
+  int last_line = 0;
+  for (std::size_t i = 0; i < score.notes.size(); ++i) {
+    const auto& lyric = score.notes[i].lyrics[stanza];
+    if (lyric && ended) {
+      ++line;
+      ended = false;
+    }
+    line_of[i] = ended ? line + 1 : line;
+    if (lyric) {
+      last_line = line;
+      ended = lyric->line_end;
+    }
+  }
   const std::optional<std::size_t> now = note_at(score, tick);
-  view.phrase = now ? score.notes[*now].phrase : score.notes.back().phrase;
+  view.line_number = std::min(now ? line_of[*now] : last_line, last_line);
   // The syllable the note at `now` sings: its own, or the one its hold goes on with.
   std::optional<std::size_t> sung_note;
-  if (now && score.notes[*now].pitch) {
-    for (std::size_t i = *now + 1; i-- > 0;) {
-      const auto& lyric = score.notes[i].lyrics[stanza];
-      if (!score.notes[i].pitch) break;
-      if (!lyric) break;
-      if (!lyric->hold) {
-        sung_note = i;
-        break;
-      }
+  for (std::size_t i = now ? *now + 1 : 0; i-- > 0;) {
+    const auto& lyric = score.notes[i].lyrics[stanza];
+    if (!lyric) break;
+    if (!lyric->hold) {
+      sung_note = i;
+      break;
     }
   }
   for (std::size_t i = 0; i < score.notes.size(); ++i) {
-    const ScoreNote& note = score.notes[i];
-    if (note.phrase != view.phrase || !note.lyrics[stanza] || note.lyrics[stanza]->hold) continue;
-    const Lyric& lyric = *note.lyrics[stanza];
-    const bool joins = lyric.syllabic == Syllabic::middle || lyric.syllabic == Syllabic::end;
+    const auto& lyric = score.notes[i].lyrics[stanza];
+    if (line_of[i] != view.line_number || !lyric || lyric->hold) continue;
+    const bool joins = lyric->syllabic == Syllabic::middle || lyric->syllabic == Syllabic::end;
     if (!view.line.empty() && !joins) view.line += ' ';
     if (sung_note == i) view.mark_begin = view.line.size();
-    view.line += printable(lyric.text);
+    view.line += printable(lyric->text);
     if (sung_note == i) view.mark_end = view.line.size();
   }
   return view;

@@ -1,6 +1,6 @@
 #pragma once
-// The words as they are sung, for `play`: the lyric line of the phrase that sounds, with the
-// syllable being sung marked, found from the player's own ticks so that it keeps step with the
+// The words as they are sung, for `play`: the line of the song that sounds, with the syllable
+// being sung marked, found from the player's own ticks so that it keeps step with the
 // sound; and the tick counter that gives those ticks.
 
 #include <atomic>
@@ -15,8 +15,8 @@ namespace velloran::cli::notation {
 
 // The line of one stanza that is being sung at a moment, and the syllable in it.
 struct KaraokeView {
-  int phrase = -1;   // -1 before the first note and for a stanza with no words
-  std::string line;  // the phrase's words, syllables joined (UTF-8, control bytes replaced)
+  int line_number = -1;  // of the stanza's lines, from 0; -1 for a stanza with no words
+  std::string line;      // its words, syllables joined (UTF-8, control bytes replaced)
   std::optional<std::size_t> mark_begin;  // the syllable sung now: bytes [begin, end) of line
   std::size_t mark_end = 0;
   friend bool operator==(const KaraokeView&, const KaraokeView&) = default;
@@ -25,9 +25,9 @@ struct KaraokeView {
 // The note sounding (or in its silent part) `tick` player ticks after the first note began.
 std::optional<std::size_t> note_at(const Score& score, std::uint64_t tick);
 
-// What stanza `stanza` sings at `tick`: the line of the note's phrase with its syllable marked (a
-// held syllable stays marked over its holds; nothing is marked on a rest). After the last note,
-// the last line without a mark.
+// What stanza `stanza` sings at `tick`: the line of the song that the note belongs to, with its
+// syllable marked (a held syllable stays marked over its holds). On a rest or an unsung note
+// between two lines, the next line shows, unmarked; after the last note, the last line.
 KaraokeView karaoke_view(const Score& score, std::size_t stanza, std::uint64_t tick);
 
 // The view for a terminal: the line with the sung syllable in reverse video.

@@ -63,11 +63,13 @@ std::vector<std::string> stanza_lines(const Score& score, std::size_t stanza) {
   std::vector<std::string> lines;
   std::string line;
   for (const ScoreNote& note : score.notes) {
-    if (stanza >= note.lyrics.size() || !note.lyrics[stanza] || note.lyrics[stanza]->hold) continue;
+    if (stanza >= note.lyrics.size() || !note.lyrics[stanza]) continue;
     const Lyric& lyric = *note.lyrics[stanza];
-    const bool joins = lyric.syllabic == Syllabic::middle || lyric.syllabic == Syllabic::end;
-    if (!line.empty() && !joins) line += ' ';
-    line += lyric.text;
+    if (!lyric.hold) {
+      const bool joins = lyric.syllabic == Syllabic::middle || lyric.syllabic == Syllabic::end;
+      if (!line.empty() && !joins) line += ' ';
+      line += lyric.text;
+    }
     if (lyric.line_end) {
       lines.push_back(std::move(line));
       line.clear();

@@ -42,9 +42,20 @@ std::vector<std::uint8_t> meta(std::uint8_t type, const std::string& data) {
   return bytes;
 }
 
-std::string karaoke_text(const Lyric& lyric) {
+// The syllable of `notes[index]` in stanza `stanza` as a karaoke player shows it: a space after a
+// word, a carriage return after a line (which may end on a hold of the syllable).
+std::string karaoke_text(const std::vector<ScoreNote>& notes, std::size_t index,
+                         std::size_t stanza) {
+  const Lyric& lyric = *notes[index].lyrics[stanza];
   std::string text = lyric.text;
-  if (lyric.line_end) return text + "\r";
+  bool line_ends = lyric.line_end;
+  for (std::size_t next = index + 1; !line_ends && next < notes.size(); ++next) {
+    const auto& later = notes[next].lyrics[stanza];
+    if (!later) continue;
+    if (!later->hold) break;
+    line_ends = later->line_end;
+  }
+  if (line_ends) return text + "\r";
   if (lyric.syllabic == Syllabic::single || lyric.syllabic == Syllabic::end) text += ' ';
   return text;
 }
@@ -85,7 +96,8 @@ std::vector<std::uint8_t> midi_file(const Score& score) {
   const int passes = std::max(1, score.stanza_count);
   for (int pass = 0; pass < passes; ++pass) {
     const std::uint64_t start = score.total_ticks * static_cast<std::uint64_t>(pass);
-    for (const ScoreNote& note : score.notes) {
+    for (std::size_t index = 0; index < score.notes.size(); ++index) {
+      const ScoreNote& note = score.notes[index];
       const std::uint64_t onset = start + note.onset_tick;
       if (note.pitch && note.sounding_ticks > 0) {
         const auto key = static_cast<std::uint8_t>(note.pitch->midi_key());
@@ -97,7 +109,7 @@ std::vector<std::uint8_t> midi_file(const Score& score) {
       const auto pass_index = static_cast<std::size_t>(pass);
       if (pass_index < note.lyrics.size() && note.lyrics[pass_index] &&
           !note.lyrics[pass_index]->hold)
-        events.push_back({onset, 2, meta(0x05, karaoke_text(*note.lyrics[pass_index]))});
+        events.push_back({onset, 2, meta(0x05, karaoke_text(score.notes, index, pass_index))});
     }
   }
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {

@@ -83,16 +83,18 @@ std::optional<int> units_of(std::uint32_t ticks, std::uint16_t whole_note_ticks)
   return std::nullopt;
 }
 
-// Marks the syllables that holds carry on, and the last syllable of each phrase as a line end.
+// Marks the syllables that holds carry on, and the end of each phrase as a line end (the
+// catalogue ends lines inside phrases too, where a lyric line or a line mark says so).
 void mark_extensions_and_lines(std::vector<ScoreNote>& notes, std::size_t stanza) {
-  ScoreNote* last_sung = nullptr;
+  ScoreNote* last_sung = nullptr;  // the last note with a syllable or a hold
+  ScoreNote* last_syllable = nullptr;
   for (ScoreNote& note : notes) {
     if (!note.lyrics[stanza]) continue;
     Lyric& lyric = *note.lyrics[stanza];
-    if (lyric.hold && last_sung) last_sung->lyrics[stanza]->extended = true;
-    if (lyric.hold) continue;
+    if (lyric.hold && last_syllable) last_syllable->lyrics[stanza]->extended = true;
     if (last_sung && last_sung->phrase != note.phrase) last_sung->lyrics[stanza]->line_end = true;
     last_sung = &note;
+    if (!lyric.hold) last_syllable = &note;
   }
   if (last_sung) last_sung->lyrics[stanza]->line_end = true;
 }
@@ -203,6 +205,7 @@ Result<Score> score_of(const app::SongRecord& song) {
       bool word_open = false;  // the syllable before goes on into this one
       for (const catalogue::SungSyllable& syllable : phrase) {
         Lyric lyric;
+        lyric.line_end = syllable.line_ends;
         if (syllable.hold) {
           lyric.hold = true;
         } else {

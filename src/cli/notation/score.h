@@ -35,7 +35,7 @@ struct Lyric {
   Syllabic syllabic = Syllabic::single;
   bool hold = false;      // this note continues the previous note's syllable
   bool extended = false;  // the syllable goes on over the following note(s)
-  bool line_end = false;  // the last syllable of a lyric line
+  bool line_end = false;  // the last note (syllable or hold) of a line of the song
   friend bool operator==(const Lyric&, const Lyric&) = default;
 };
 
