@@ -195,7 +195,8 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
 }
 
 Result<Score> score_of(const app::SongRecord& song) {
-  const auto setting = catalogue::read_sung_words(catalogue::song_content(song.number).sung);
+  const catalogue::SongContent& content = catalogue::song_content(song.number);
+  const auto setting = catalogue::read_sung_words(content.sung, content.lyrics);
   if (!setting)
     return Problem{"song " + std::to_string(song.number) + ": " + setting.problem().message};
   std::vector<StanzaWords> stanzas;
