@@ -62,12 +62,13 @@
   const playerBytes = fetch('velloran-player.wasm').then((response) => response.arrayBuffer());
   let program = null;
   let appends = 0;
+  let handed = 0;  // entries handed to a player, this one and those before it
   let player = null;
   let waiting = [];
   const sound = { state: 'before', context: null, node: null, rate: 0, failure: '' };
 
   function makePlayer(kind, send) {
-    return { kind, base: appends, sent: 0, last: null, send };
+    return { kind, base: handed, sent: 0, last: null, send };
   }
 
   function idle(p) {
@@ -141,6 +142,7 @@
   function flush() {
     while (waiting.length > 0 && choosePlayer()) {
       const entry = waiting.shift();
+      handed += 1;
       player.sent += 1;
       player.send(entry);
     }
@@ -265,7 +267,11 @@
       return base64(new Uint8Array(pictureContext.getImageData(0, 0, width, height).data.buffer));
     },
     sound() {
-      return { state: sound.state, rate: sound.rate, failure: sound.failure, player: player && player.kind };
+      return {
+        state: sound.state, rate: sound.rate, failure: sound.failure, appends,
+        player: player && player.kind, sent: player && player.base + player.sent,
+        report: player && player.last,
+      };
     },
     // Captures the worklet's output from the next time its player starts.
     armCapture() {

@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""The web page in a real browser (Debian's chromium, headless, driven by chromium-driver).
+
+The page's picture is compared pixel for pixel with the window's picture of the same screens,
+and the audio worklet's output sample for sample with the offline renderer's; both references
+come from the native tool velloran_web_reference.
+
+    tests/web/browser_test.py PAGE_DIR REFERENCE_TOOL
+"""
+
+import base64
+import http.server
+import os
+import socketserver
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+WIDTH, HEIGHT = 720, 400
+PAGE_DIR = REFERENCE_TOOL = None
+PHASES = ("c1b1", "c0b1", "c1b0", "c0b0")
+
+
+def read_ppm(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    header = b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT)
+    assert data.startswith(header), path
+    return data[len(header):]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.refs = tempfile.TemporaryDirectory()
+        subprocess.run([REFERENCE_TOOL, "screens", cls.refs.name], check=True)
+        handler = lambda *a, **k: QuietHandler(*a, directory=PAGE_DIR, **k)
+        cls.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+        cls.server.daemon_threads = True
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        options = webdriver.ChromeOptions()
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                         "--window-size=1000,800", "--autoplay-policy=no-user-gesture-required",
+                         "--disable-background-networking", "--no-first-run"):
+            options.add_argument(argument)
+        cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.browser.set_script_timeout(60)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        cls.refs.cleanup()
+
+    # --- helpers ---------------------------------------------------------------------------------
+    def reference(self, name):
+        return {phase: read_ppm(os.path.join(self.refs.name, "%s-%s.ppm" % (name, phase)))
+                for phase in PHASES}
+
+    def picture(self):
+        rgba = base64.b64decode(self.browser.execute_script("return velloranTest.picture()"))
+        self.assertEqual(len(rgba), WIDTH * HEIGHT * 4)
+        return self.rgb(rgba)
+
+    @staticmethod
+    def rgb(rgba):
+        out = bytearray(WIDTH * HEIGHT * 3)
+        out[0::3] = rgba[0::4]
+        out[1::3] = rgba[1::4]
+        out[2::3] = rgba[2::4]
+        return bytes(out)
+
+    def wait_for_screen(self, name, timeout=10.0):
+        """Waits until the canvas shows the screen `name` in one of its blink phases."""
+        expected = self.reference(name)
+        deadline = time.monotonic() + timeout
+        while True:
+            shown = self.picture()
+            if shown in expected.values():
+                return
+            if time.monotonic() > deadline:
+                kept = os.path.join(tempfile.gettempdir(), "velloran-web-%s-shown.ppm" % name)
+                with open(kept, "wb") as file:
+                    file.write(b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT) + shown)
+                differing = min(sum(1 for i in range(0, len(shown), 3)
+                                    if shown[i:i + 3] != picture[i:i + 3])
+                                for picture in expected.values())
+                self.fail("the page never showed the %s screen: %d pixels differ at best "
+                          "(the page's picture is in %s)" % (name, differing, kept))
+            time.sleep(0.1)
+
+    def keys(self, *keys):
+        ActionChains(self.browser).send_keys(*keys).perform()
+
+    def open_page(self):
+        self.browser.get(self.url)
+        self.wait_for_screen("title")
+
+    # --- tests -----------------------------------------------------------------------------------
+    def test_walk_through_the_program_with_its_melody_sample_for_sample(self):
+        self.open_page()
+        self.keys("a")
+        self.wait_for_screen("instructions")
+        self.keys("a")
+        self.wait_for_screen("menu")
+        sound = self.browser.execute_script("return velloranTest.sound()")
+        self.assertEqual(sound["state"], "running", sound)
+        self.browser.execute_script("velloranTest.armCapture()")
+        self.keys("23", Keys.ENTER)
+        self.wait_for_screen("song-23")
+        self.wait_for_screen("song-23-prompt", timeout=40)
+        time.sleep(3)  # the prompt comes before the last note and its tail have ended
+        captured = base64.b64decode(self.browser.execute_async_script(
+            "velloranTest.takeCapture().then(arguments[0])"))
+        self.assertEqual(self.browser.execute_script("return velloranTest.sound()")["player"],
+                         "worklet")
+        self.compare_samples(captured, 23, sound["rate"])
+        # The replay, and X typed while it plays waits for the prompt after it.
+        self.keys("R", Keys.ENTER)
+        self.wait_for_screen("song-23")
+        self.keys("X", Keys.ENTER)
+        self.wait_for_screen("menu-after-replay", timeout=40)
+        self.keys("28", Keys.ENTER)
+        self.wait_for_screen("scripture")
+        self.keys("X", Keys.ENTER)
+        self.wait_for_screen("menu-after-scripture")
+        self.keys("X", Keys.ENTER)
+        self.wait_for_screen("farewell")
+        self.keys("a")
+        deadline = time.monotonic() + 10
+        while not self.browser.execute_script("return velloranTest.ended()"):
+            self.assertLess(time.monotonic(), deadline, "the page did not say the program ended")
+            time.sleep(0.1)
+        link = self.browser.find_element("css selector", "#ended a")
+        self.assertTrue(link.is_displayed())
+
+    def compare_samples(self, captured, song, rate):
+        with tempfile.NamedTemporaryFile(suffix=".f32") as file:
+            subprocess.run([REFERENCE_TOOL, "audio", str(song), str(int(rate)), file.name],
+                           check=True)
+            expected = file.read()
+        self.assertGreaterEqual(len(captured), len(expected),
+                                "the capture ended before the melody had died away")
+        if captured[:len(expected)] != expected:
+            first = next(i for i in range(0, len(expected), 4)
+                         if captured[i:i + 4] != expected[i:i + 4]) // 4
+            self.fail("the worklet's samples differ from the offline renderer's from frame %d "
+                      "(%.3f s) on" % (first, first / rate))
+
+    def test_custom_song_screen(self):
+        self.open_page()
+        self.keys("a")
+        self.wait_for_screen("instructions")
+        self.keys("a")
+        self.wait_for_screen("menu")
+        self.keys("27", Keys.ENTER)
+        self.wait_for_screen("song-27")
+
+    def test_no_request_leaves_the_page(self):
+        self.open_page()
+        names = self.browser.execute_script(
+            "return performance.getEntriesByType('resource').map(e => e.name)")
+        self.assertTrue(names)
+        for name in names:
+            self.assertTrue(name.startswith(self.url), name)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    PAGE_DIR, REFERENCE_TOOL = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    result = unittest.main(argv=sys.argv[:1], exit=False, verbosity=2).result
+    failed = len(result.failures) + len(result.errors)
+    print("browser: %d passed, %d failed" % (result.testsRun - failed, failed))
+    sys.exit(1 if failed else 0)
