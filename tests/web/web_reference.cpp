@@ -8,6 +8,7 @@
 // Each screen is written in every blink phase it can be seen in (NAME-c1b1.ppm: cursor and
 // blinking characters shown, -c0b1, -c1b0, -c0b0), since the page may be caught in any.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +19,10 @@
 
 #include "app/catalogue/song_catalogue.h"
 #include "app/screen_flow.h"
-#include "cli/wav_export.h"
 #include "console/text_screen.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
+#include "platform/audio/offline_speaker.h"
 #include "platform/sim/simulated_pc.h"
 #include "platform/window/vga_font.h"
 #include "platform/window/vga_picture.h"
@@ -154,7 +155,19 @@ int write_screens(const std::string& folder) {
 }
 
 int write_audio(int song, std::uint32_t rate, const std::string& path) {
-  const std::vector<float> samples = cli::render_melody(app::song_record(song).melody, rate);
+  // Blocks of at most one player tick, so that each phrase joins the queue within the margin of
+  // the one before, as in the page, where the next phrase comes long before the queue runs dry.
+  platform::audio::RenderOptions options;
+  options.rate = rate;
+  const std::size_t tick_frames =
+      std::size_t{rate} * platform::clocks_per_player_tick / platform::timer_clock_hz;
+  platform::audio::OfflineSpeaker speaker(options, std::max<std::size_t>(1, tick_frames));
+  music::init_music_output(speaker, speaker);
+  music::reset_music();
+  for (const std::string_view phrase : app::song_record(song).melody) music::play_music(phrase);
+  music::wait_player_idle();
+  speaker.render_until_quiet();
+  const std::vector<float>& samples = speaker.samples();
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     std::perror(path.c_str());
