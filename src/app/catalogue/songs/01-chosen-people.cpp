@@ -1,5 +1,15 @@
-// Chosen People (1 Peter 2:9): a chosen people, called out of darkness to tell the praises of the
-// one who called them.
+// Chosen People (1 Peter 2:9): you are a chosen race, a royal priesthood, a holy nation, a people
+// for God's own possession, so that you may declare the praises of Him who called you out of
+// darkness into His marvellous light. The song says it all, in its order, once.
+//
+// G major, 4/4, a quarter-note pickup; one stanza. The first phrase names who the people are: a
+// rising line to D on "race", then "His royal priesthood" and "A holy nation" on the same notes
+// (B, A, G and the leading note under the weak ending),
+// a pair of short lines that answer each other, and "A people all His own" comes to rest on A, a
+// half close. The second phrase is one line, "That you declare the praises", climbing to D on
+// "declare". The third tells the calling: it reaches E, the high point, on "called", sinks by
+// steps to G on "darkness", and climbs again in eighths to D on "marvellous" before it settles on
+// the tonic for "light".
 
 #include "app/catalogue/song_content.h"
 
@@ -7,22 +17,28 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "You are a chosen people, a royal priesthood for the King,",
-    "A holy nation set apart, a people all his own;",
-    "He called you out of darkness into his marvellous light,",
-    "So sing aloud his praises till the nations hear his name;",
-    "Proclaim the mighty wonders of the one who set you free,",
-    "Who brought you out of night into the shining of his day;",
-    "You are a chosen people, a royal priesthood for the King.",
+    "But you are chosen, God's own race, His royal priesthood,",
+    "A holy nation,",
+    "A people all His own,",
+    "That you declare the praises",
+    "Of Him who called you",
+    "Out of darkness",
+    "Into His marvellous light.",
 };
-// G major, 4/4: a bright proclamation that climbs from the tonic to a high G and comes home.
 constexpr std::string_view melody[] = {
-    "T120O2G4G8A8B4G4O3D4C4O2B4.P8O3C4O2A4G4E4D4G8A8B2",
-    "B4B8O3C8D4O2B4O3E4D4C4.P8O2B4O3C8D8E4D4C4O2B4A2",
-    "O3D4E4F+4G4E4.D8C4.P8O2B4G8A8B4O3D4C4O2A4G2",
+    "T120O2D4G4G4B4A4B4O3C4D4.O2G8B4.A8G4F+8G8B4.A8G4F+8G8A4B4O3C4O2B4A2P4",
+    "P8G8B4.O3C8D4C4O2B2A4",
+    "B4O3D4C4E4D4C4O2B4A4G4A4B8O3C8D4C8O2A8G2P4",
 };
+constexpr std::string_view stanza[] = {
+    "But you are cho -- sen, God's own race, / His roy -- al priest -- hood, "
+    "A ho -- ly na -- tion, A peo -- ple all His own,",
+    "That you de -- clare the prai -- ses",
+    "Of Him who called you Out of dark -- ness In -- to His mar -- vel -- lous light.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_01{lyrics, melody, "G major", Metre::four_four};
+const SongContent song_01{lyrics, melody, "G major", Metre::four_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
