@@ -20,7 +20,7 @@ constexpr std::string_view lyrics[] = {
     "Shout for joy! The Lord has won! His holy arm has saved;",
     "He made salvation known for all the world to see;",
     "He kept His love and faithfulness to Israel, His own;",
-    "So shout for joy, all lands, and sing \"The Lord has won!\"",
+    "So shout for joy, all lands, and sing 'The Lord has won!'",
 };
 constexpr std::string_view melody[] = {
     "P4O2A4.B8O3D4C+4D4.E8D4C+4O2B4.A8G4F+4E2.A4B4A4G4F+4E4F+4G4A4G4F+4E2D2.",
@@ -31,7 +31,7 @@ constexpr std::string_view stanza[] = {
     "Shout for joy! The Lord has won! His ho -- ly arm has saved; He made sal -- va -- tion known "
     "for all the world to see; _",
     "He kept His love and faith -- ful -- ness to Is -- ra -- el, His own;",
-    "So shout for joy, all lands, and sing \"The Lord has won!\" _",
+    "So shout for joy, all lands, and sing 'The Lord has won!' _",
 };
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
