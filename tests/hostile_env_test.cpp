@@ -1,6 +1,7 @@
 // The real program started where things are not as it would like them: no TERM or a dumb one, a
 // terminal too small, output into a file, input at its end, a C locale, the terminal closed
-// under it. Each has one sane outcome, and the terminal is always handed back.
+// under it, signals arriving back to back. Each has one sane outcome, and the terminal is always
+// handed back.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "pty_terminal.h"
 
@@ -293,6 +295,177 @@ TEST(HostileEnvironment, TerminalClosedUnderTheProgramEndsItAsAHangUp) {
     EXPECT_EQ(WEXITSTATUS(status), c.status);
   }
 }
+
+// --- Signals back to back ------------------------------------------------------------------------
+
+enum class Before { menu, melody_on_sound_card, melody_on_timer, stopped_by_tstp, stopped_by_stop };
+
+const char* name_of(Before state) {
+  switch (state) {
+    case Before::menu:
+      return "at the menu";
+    case Before::melody_on_sound_card:
+      return "mid-melody on the sound card";
+    case Before::melody_on_timer:
+      return "mid-melody on the timer thread";
+    case Before::stopped_by_tstp:
+      return "stopped by SIGTSTP";
+    case Before::stopped_by_stop:
+      return "stopped by SIGSTOP";
+  }
+  return "";
+}
+
+// The program as a job of a small job shell on the pty: in a process group of its own in the
+// foreground; when it stops the shell takes the terminal back, and it ends with the program's
+// status (128 + the signal's number if a signal ended it).
+pid_t start_as_a_job(PtyTerminal& pty, bool with_sound) {
+  int report[2];
+  if (::pipe(report) != 0) return -1;
+  pty.start([&] {
+    ::signal(SIGTTOU, SIG_IGN);
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      ::tcsetpgrp(0, ::getpgrp());
+      ::signal(SIGTTOU, SIG_DFL);
+      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("COLORTERM", "truecolor", 1);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      ::execl(VELLORAN_BINARY, VELLORAN_BINARY, with_sound ? nullptr : "--mute",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(0, job);
+    [[maybe_unused]] const ssize_t ignored = ::write(report[1], &job, sizeof job);
+    while (true) {
+      int status = 0;
+      if (::waitpid(job, &status, WUNTRACED) != job) ::_exit(126);
+      if (WIFSTOPPED(status)) {
+        ::tcsetpgrp(0, ::getpgrp());
+        continue;
+      }
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+  });
+  ::close(report[1]);
+  pid_t job = -1;
+  if (::read(report[0], &job, sizeof job) != static_cast<ssize_t>(sizeof job)) job = -1;
+  ::close(report[0]);
+  return job;
+}
+
+bool job_stopped(pid_t job) {
+  std::ifstream stat("/proc/" + std::to_string(job) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && line.substr(end + 2, 1) == "T";
+}
+
+::testing::AssertionResult brought_to(PtyTerminal& pty, pid_t job, Before state) {
+  if (!pty.wait_for([&] { return shows_text(pty, title_prompt); })) {
+    return ::testing::AssertionFailure() << "no title screen";
+  }
+  pty.type(" ");
+  if (!pty.wait_for([&] { return shows_text(pty, "Press any key for Index Menu"); })) {
+    return ::testing::AssertionFailure() << "no instructions";
+  }
+  pty.pump(50ms);
+  pty.type(" ");
+  if (!pty.wait_for([&] { return shows_text(pty, "INDEX MENU"); })) {
+    return ::testing::AssertionFailure() << "no menu";
+  }
+  pty.pump(50ms);
+  switch (state) {
+    case Before::menu:
+      break;
+    case Before::melody_on_sound_card:
+    case Before::melody_on_timer:
+      pty.type("12\r");
+      pty.pump(400ms);
+      break;
+    case Before::stopped_by_tstp:
+    case Before::stopped_by_stop:
+      ::kill(job, state == Before::stopped_by_tstp ? SIGTSTP : SIGSTOP);
+      if (!pty.wait_for([&] { return job_stopped(job); }, 5s)) {
+        return ::testing::AssertionFailure() << "did not stop";
+      }
+      break;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The modes the program sets that the emulator does not report: the last word on autowrap.
+bool autowrap_on(const PtyTerminal& pty) {
+  const std::string& out = pty.output();
+  const std::size_t off = out.rfind("\x1b[?7l");
+  return off == std::string::npos || out.rfind("\x1b[?7h") > off;
+}
+
+std::string names_of(const std::vector<int>& signals) {
+  std::string names;
+  for (const int s : signals) names += std::string(names.empty() ? "" : "+") + sigabbrev_np(s);
+  return names;
+}
+
+// Sends `signals` with nothing in between, then, if the program is still there after a moment,
+// ends it as a shell's `kill %1` does (SIGTERM, SIGCONT); the terminal must be handed back.
+void signals_back_to_back(Before state, const std::vector<int>& signals) {
+  SCOPED_TRACE(std::string(name_of(state)) + ": " + names_of(signals));
+  PtyTerminal pty;
+  const pid_t job = start_as_a_job(pty, state == Before::melody_on_sound_card);
+  ASSERT_GT(job, 0);
+  ASSERT_TRUE(brought_to(pty, job, state));
+  for (const int s : signals) ::kill(job, s);
+  std::optional<int> status = pty.wait_exit(600ms);
+  if (!status) {
+    ::kill(job, SIGTERM);
+    ::kill(job, SIGCONT);
+    status = pty.wait_exit(5s);
+  }
+  ASSERT_TRUE(status.has_value()) << "still running after SIGTERM and SIGCONT";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_GT(WEXITSTATUS(*status), 128) << "ended by a signal";
+  EXPECT_FALSE(pty.screen.alternate_screen());
+  EXPECT_TRUE(pty.screen.cursor_visible());
+  EXPECT_TRUE(autowrap_on(pty));
+  EXPECT_TRUE(pty.modes_as_found());
+}
+
+constexpr int storm_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGCONT, SIGTSTP};
+
+// Every ordered pair at the menu; the cases of shells and job control in every other state. The
+// triples, and many runs of each case, are scripts/signal-storm's.
+TEST(HostileEnvironment, SignalPairsBackToBackAtTheMenuHandTheTerminalBackOnce) {
+  for (const int first : storm_signals) {
+    for (const int second : storm_signals) signals_back_to_back(Before::menu, {first, second});
+  }
+  signals_back_to_back(Before::menu, {SIGSEGV, SIGCONT});
+}
+
+class SignalsBackToBack : public ::testing::TestWithParam<Before> {};
+
+TEST_P(SignalsBackToBack, HandTheTerminalBackOnce) {
+  const std::vector<std::vector<int>> cases = {
+      {SIGTERM, SIGCONT}, {SIGHUP, SIGCONT},  {SIGINT, SIGCONT},           {SIGQUIT, SIGCONT},
+      {SIGTERM, SIGHUP},  {SIGSEGV, SIGCONT}, {SIGTSTP, SIGTERM, SIGCONT}, {SIGCONT, SIGTSTP},
+  };
+  for (const std::vector<int>& signals : cases) signals_back_to_back(GetParam(), signals);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileEnvironment, SignalsBackToBack,
+                         ::testing::Values(Before::melody_on_sound_card, Before::melody_on_timer,
+                                           Before::stopped_by_tstp, Before::stopped_by_stop),
+                         [](const ::testing::TestParamInfo<Before>& info) {
+                           std::string name = name_of(info.param);
+                           std::string id;
+                           for (const char c : name) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) id += c;
+                           }
+                           return id;
+                         });
 
 }  // namespace
 }  // namespace velloran::testing

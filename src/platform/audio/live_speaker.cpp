@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/host/signal_restore.h"
+
 namespace velloran::platform::audio {
 
 namespace {
@@ -78,7 +80,7 @@ LiveSpeaker::LiveSpeaker(const SoundOptions& options) : before_wait_(options.bef
   std::string why;
   if (options.mute) {
     note_ = "velloran: muted (--mute): the melodies kept their time in silence";
-  } else if (open_sound_card(options, why)) {
+  } else if (const platform::host::ThreadSignalsBlocked blocked; open_sound_card(options, why)) {
     path_ = SoundPath::sound_card;
   } else {
     note_ = "velloran: no sound (" + one_line(why) + "): the melodies kept their time in silence";
@@ -160,7 +162,7 @@ void LiveSpeaker::sound_card_callback(void* self, std::uint8_t* stream, int byte
 
 void LiveSpeaker::start_timer_thread() {
   scratch_.assign(block_frames_, 0.0f);
-  timer_thread_ = std::thread([this] { run_timer_thread(); });
+  timer_thread_ = platform::host::start_thread([this] { run_timer_thread(); });
 }
 
 void LiveSpeaker::run_timer_thread() {

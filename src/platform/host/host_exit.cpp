@@ -32,7 +32,7 @@ HostProgramExit::HostProgramExit(void (*hand_back)(), std::string (*last_note)(i
     : hand_back_(hand_back), last_note_(last_note) {}
 
 void HostProgramExit::exit_program(int status) {
-  if (hand_back_) hand_back_();
+  hand_back_at_end(hand_back_);
   remove_signal_restore();
   {
     const std::lock_guard hold(notes_lock);

@@ -1,6 +1,7 @@
 #include "platform/host/signal_restore.h"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,55 +15,135 @@ std::atomic<void (*)()> hand_back_action{nullptr};
 std::atomic<void (*)()> take_over_action{nullptr};
 constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int job_signals[] = {SIGTSTP, SIGCONT};
+
+// Who has the host: nobody (running), a stop or continue handing it back or taking it over
+// (switching), or the end (ending, for good). The holder's thread is kept so that a handler
+// interrupting its own thread's claim does not wait for itself.
+enum Stage : int { running, switching, ending };
+std::atomic<int> stage{running};
+std::atomic<pid_t> holder{0};
+
+void pause_briefly() {
+  const timespec one_ms{0, 1'000'000};
+  nanosleep(&one_ms, nullptr);
+}
+
+[[noreturn]] void wait_for_the_end() {
+  while (true) pause();
+}
+
+enum class Claim { granted, ending_elsewhere, ending_here };
+
+// Waits while another thread switches; never waits for the end, which ends the program.
+Claim claim(Stage wanted) {
+  const pid_t self = gettid();
+  while (true) {
+    int seen = running;
+    if (stage.compare_exchange_strong(seen, wanted)) {
+      holder.store(self);
+      return Claim::granted;
+    }
+    if (holder.load() == self) return seen == ending ? Claim::ending_here : Claim::granted;
+    if (seen == ending) return Claim::ending_elsewhere;
+    pause_briefly();
+  }
+}
+
+void release() {
+  holder.store(0);
+  stage.store(running);
+}
 
 void run(const std::atomic<void (*)()>& action) {
   if (void (*act)() = action.load()) act();
 }
 
+// The end: the first claim hands back; a later one in another thread waits for the first to end
+// the program; one in the claiming thread itself (a fault during the hand-back) goes on untouched.
+void hand_back_for_the_end(void (*hand_back)()) {
+  switch (claim(ending)) {
+    case Claim::granted:
+      if (hand_back) hand_back();
+      return;
+    case Claim::ending_elsewhere:
+      wait_for_the_end();
+    case Claim::ending_here:
+      return;
+  }
+}
+
+bool ending_signal_pending() {
+  sigset_t pending;
+  sigpending(&pending);
+  for (int s : ending_signals) {
+    if (sigismember(&pending, s) == 1) return true;
+  }
+  for (int s : crash_signals) {
+    if (sigismember(&pending, s) == 1) return true;
+  }
+  return false;
+}
+
 void set_handler(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  // No handler of these runs inside another: each hands back once, completely.
+  // No handler of these runs inside another in the same thread.
   sigemptyset(&action.sa_mask);
   for (int s : ending_signals) sigaddset(&action.sa_mask, s);
   for (int s : crash_signals) sigaddset(&action.sa_mask, s);
-  sigaddset(&action.sa_mask, SIGTSTP);
-  sigaddset(&action.sa_mask, SIGCONT);
+  for (int s : job_signals) sigaddset(&action.sa_mask, s);
+  // The terminal is handed back also from the background (a shell ends or stops a job there),
+  // where setting its modes would otherwise stop the program once more, for good.
+  sigaddset(&action.sa_mask, SIGTTOU);
   action.sa_flags = SA_RESTART;
   sigaction(signal_number, &action, nullptr);
 }
 
 void on_ending_signal(int signal_number) {
-  run(hand_back_action);
+  hand_back_for_the_end(hand_back_action.load());
   _exit(128 + signal_number);
 }
 
 void on_crash_signal(int signal_number) {
-  run(hand_back_action);
+  hand_back_for_the_end(hand_back_action.load());
   // The default action once the handler returns: a fault repeats, a sent signal is raised again.
   set_handler(signal_number, SIG_DFL);
   raise(signal_number);
+}
+
+// Takes the host over again, unless the end has begun or an ending or crash signal waits to be
+// handled (a shell ends a stopped job with SIGTERM and then SIGCONT).
+void take_over_unless_ending() {
+  if (ending_signal_pending() || claim(switching) != Claim::granted) return;
+  run(take_over_action);
+  release();
 }
 
 // Also after a stop that could not be caught (SIGSTOP): whatever the shell did to the terminal
 // meanwhile is undone and the picture drawn anew.
 void on_continue(int) {
   const int saved_errno = errno;
-  run(take_over_action);
+  take_over_unless_ending();
   errno = saved_errno;
 }
 
 void on_stop(int) {
   const int saved_errno = errno;
+  if (claim(switching) != Claim::granted) {
+    errno = saved_errno;
+    return;  // the end has begun: no stop any more
+  }
   run(hand_back_action);
+  release();
   set_handler(SIGTSTP, SIG_DFL);
   sigset_t stop_only;
   sigemptyset(&stop_only);
   sigaddset(&stop_only, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+  pthread_sigmask(SIG_UNBLOCK, &stop_only, nullptr);
   raise(SIGTSTP);  // stops here, unless no job shell can continue it (an orphaned group)
   set_handler(SIGTSTP, on_stop);
-  run(take_over_action);
+  take_over_unless_ending();
   errno = saved_errno;
 }
 
@@ -71,6 +152,8 @@ void on_stop(int) {
 void install_signal_restore(RestoreActions actions) {
   hand_back_action.store(actions.hand_back);
   take_over_action.store(actions.take_over);
+  holder.store(0);
+  stage.store(running);
   for (int s : ending_signals) set_handler(s, on_ending_signal);
   for (int s : crash_signals) set_handler(s, on_crash_signal);
   set_handler(SIGTSTP, on_stop);
@@ -84,6 +167,36 @@ void remove_signal_restore() {
   set_handler(SIGCONT, SIG_DFL);
   hand_back_action.store(nullptr);
   take_over_action.store(nullptr);
+}
+
+void hand_back_at_end(void (*hand_back)()) {
+  sigset_t all = main_thread_signals();
+  for (int s : crash_signals) sigaddset(&all, s);
+  sigaddset(&all, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  hand_back_for_the_end(hand_back);
+}
+
+sigset_t main_thread_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : ending_signals) sigaddset(&set, s);
+  for (int s : job_signals) sigaddset(&set, s);
+  return set;
+}
+
+ThreadSignalsBlocked::ThreadSignalsBlocked() {
+  const sigset_t blocked = main_thread_signals();
+  pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
+}
+
+ThreadSignalsBlocked::~ThreadSignalsBlocked() {
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+std::thread start_thread(std::function<void()> body) {
+  const ThreadSignalsBlocked blocked;
+  return std::thread(std::move(body));
 }
 
 }  // namespace velloran::platform::host

@@ -128,7 +128,7 @@ TerminalPc::TerminalPc(int input_fd, int output_fd, ColourDepth depth)
 
   read_size();
   shared.active.store(true);
-  take_over_terminal();
+  set_program_modes();
   shared.redraw_wanted.store(false);  // nothing is drawn yet: the first frame draws everything
 }
 
@@ -147,9 +147,18 @@ void TerminalPc::hand_back_terminal() {
   ::tcsetattr(shared.input_fd, TCSANOW, &shared.found);
 }
 
+// Not from the background (a job continued there by the shell): the terminal is the shell's then,
+// and setting its modes would only stop the program again; the continue that brings it to the
+// foreground takes over.
+void TerminalPc::take_over_terminal() {
+  const pid_t foreground = ::tcgetpgrp(shared.input_fd);
+  if (foreground > 0 && foreground != ::getpgrp()) return;
+  set_program_modes();
+}
+
 // Also when already taken (a continue after a stop that could not be caught): the input modes
 // and the picture may have been changed meanwhile, so both are set again.
-void TerminalPc::take_over_terminal() {
+void TerminalPc::set_program_modes() {
   if (!shared.active.load()) return;
   const bool already_taken = shared.taken.exchange(true);
   ::tcsetattr(shared.input_fd, TCSANOW, &shared.raw);
@@ -163,6 +172,8 @@ void TerminalPc::take_over_terminal() {
 void TerminalPc::restore() {
   if (restored_) return;
   restored_ = true;
+  // A signal meanwhile would find the terminal half handed back; it comes once this is done.
+  const host::ThreadSignalsBlocked blocked;
   shared.active.store(false);
   hand_back_terminal();
 }

@@ -64,6 +64,7 @@ class TerminalPc final : public Display, public Keyboard, public Waiter {
   TerminalSize size() const { return size_; }
 
  private:
+  static void set_program_modes();
   void wait(std::uint64_t timer_clocks, bool until_key);
   // Takes in what the terminal has sent, sleeping at most until `deadline_ns` (steady clock) for
   // it or for a signal's news; returns at once for a deadline already past.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/host/host_clock.h"
+#include "platform/host/signal_restore.h"
 #include "platform/window/window_keys.h"
 
 namespace velloran::platform::window {
@@ -98,7 +99,9 @@ std::unique_ptr<WindowPc> WindowPc::open(const WindowOptions& options, std::stri
     return nullptr;
   }
   std::unique_ptr<WindowPc> window(new WindowPc);
-  if (!window->create(options, problem)) return nullptr;
+  // SDL's threads (and those of the graphics libraries) leave the program's signals to the main
+  // thread.
+  if (const host::ThreadSignalsBlocked blocked; !window->create(options, problem)) return nullptr;
   the_window.store(window.get());
   return window;
 }
