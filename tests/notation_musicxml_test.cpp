@@ -239,7 +239,12 @@ TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
       for (std::size_t i = 0; i < written.size(); ++i) {
         EXPECT_EQ(read_back[i].hold, written[i].hold);
         if (written[i].hold) continue;
-        EXPECT_EQ(read_back[i].text, written[i].text);
+        // Quotation marks are written as the curly ones they stand for.
+        std::string straight = read_back[i].text;
+        for (const std::string_view mark : {"\u201C", "\u201D"})
+          for (std::size_t at; (at = straight.find(mark)) != std::string::npos;)
+            straight.replace(at, mark.size(), "\"");
+        EXPECT_EQ(straight, written[i].text);
         const bool goes_on =
             read_back[i].syllabic == Syllabic::begin || read_back[i].syllabic == Syllabic::middle;
         EXPECT_EQ(goes_on, written[i].word_goes_on) << written[i].text;

@@ -34,6 +34,22 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
+// Straight double quotes as the opening and closing quotation marks they stand for: a syllable
+// holds only one of a pair, which LilyPond's importer cannot take, and notation programs print
+// the curly marks better anyway.
+std::string typographic_quotes(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '"') {
+      out += text[i];
+    } else {
+      const bool opening = i == 0 || text[i - 1] == ' ' || text[i - 1] == '(';
+      out += opening ? "\u201C" : "\u201D";
+    }
+  }
+  return out;
+}
+
 std::string_view type_name(int base_units) {
   switch (base_units) {
     case 256:
@@ -157,7 +173,7 @@ void write_lyrics(Writer& out, const ScoreNote& note) {
     }
     out.open("lyric", number);
     out.leaf("syllabic", syllabic_name(lyric.syllabic));
-    out.leaf("text", lyric.text);
+    out.leaf("text", typographic_quotes(lyric.text));
     if (lyric.extended) out.empty("extend", "type=\"start\"");
     out.close("lyric");
   }
