@@ -20,6 +20,7 @@
 #include "app/catalogue/song_catalogue.h"
 #include "app/screen_flow.h"
 #include "console/text_screen.h"
+#include "engine_hooks.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "platform/audio/offline_speaker.h"
@@ -69,7 +70,7 @@ Screen screen_after(std::string_view keys, bool during_melody) {
   console::start_console({pc, pc, pc, pc, pc});
   music::init_music_output(ticks, pc);
   music::reset_music();
-  console::set_music_hooks(music::console_hooks());
+  console::set_music_hooks(testing::engine_hooks());
   pc.type(keys);
   try {
     app::run_screen_flow();
