@@ -1,5 +1,12 @@
-// Don't Be Afraid (Philippians 1:28): fear no opponent: your courage is a sign of their ruin and of
-// your salvation from God.
+// Don't Be Afraid (Philippians 1:28): do not be frightened in any way by those who oppose you;
+// this is a sign to them that they will be destroyed, but that you will be saved, and that by God.
+//
+// E minor, 3/4, a quarter-note pickup; one stanza, two phrases, every line iambic with one stress
+// to a bar and no rest, so that courage runs on without a breath of doubt. The first line creeps
+// up from the tonic and leaps to B on "those"; "be not afraid" rises to the high D and stops on B,
+// a half close. The second phrase starts from the top, E, on "them", and sinks by steps to F sharp
+// under "perish"; "But you will be saved" leaps back to E and comes down the scale, a step to each
+// bar, to the tonic on "God".
 
 #include "app/catalogue/song_content.h"
 
@@ -7,18 +14,23 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Don't be afraid of those who stand against you,",
-    "Let nothing that your enemies may do alarm you;",
-    "Your courage shows to them that they will perish,",
-    "But to you a sign of your salvation, sent from God.",
+    "Don't be frightened by those who stand against you;",
+    "In anything they do, be not afraid;",
+    "To them it is a sign that they will perish,",
+    "But you will be saved, and saved by God.",
 };
-// E minor, 3/4: a calm, unhurried minor tune that rises with courage and settles firmly on E.
 constexpr std::string_view melody[] = {
-    "T120O2E4E4G4B4.A8G4A4B4O3C4O2B2.G4G4A4B4O3D4C4O2B4A4G4F+2.",
-    "B4O3E4E4D4.C8O2B4O3C4O2B4A4G2F+4E4F+4G4A4B4O3C4O2B4G4F+4E2.",
+    "T120O2E8F+8G4F+4E4B2A4G2A4B4.A8B4O3C2O2B4A2G4A2B4O3D2C4O2B2",
+    "B4O3E2D4C2O2B4A2B4O3C2O2B4A2F+8B8O3E2D8C8O2B2A4G2F+4E2",
 };
+constexpr std::string_view stanza[] = {
+    "Don't be fright -- ened by those who stand a -- gainst you; "
+    "In an -- y -- thing they do, be not a -- fraid;",
+    "To them it is a sign that they will per -- ish, But you will be saved, and saved by God.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_03{lyrics, melody, "E minor", Metre::three_four};
+const SongContent song_03{lyrics, melody, "E minor", Metre::three_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
