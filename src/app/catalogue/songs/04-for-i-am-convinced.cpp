@@ -1,5 +1,14 @@
-// For I Am Convinced (Romans 8:38-39): nothing in all creation can separate us from the love of God
-// in Christ Jesus our Lord.
+// For I Am Convinced (Romans 8:38-39): neither death nor life, neither angels nor demons, neither
+// the present nor the future, nor any powers, neither height nor depth, nor anything else in all
+// creation, can separate us from the love of God that is in Christ Jesus our Lord. One sentence:
+// the long list is the subject of "can separate", and the song keeps it whole and in its order.
+//
+// F major, 4/4, a quarter-note pickup; one stanza in three phrases, a broad hymn in quarter notes.
+// The first line climbs from the low C to A on "convinced" and breathes after "life". "Nor
+// angels, nor demons" and "Nor present, nor future" are the same line of music, a step down from
+// D, so that the list is heard as a list. "Nor height" leaps to the high F and "nor depth" drops
+// an octave to the low C. The last phrase climbs again, through "separate", to E on "God", the
+// high point, and comes down by steps to the tonic, with "Lord" held over the last step.
 
 #include "app/catalogue/song_content.h"
 
@@ -7,20 +16,30 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "For I am convinced that not death, not life,", "Nor angels, nor the rulers of the air,",
-    "Nor things of today, nor things yet to come,", "Nor any powers, nor the height above us,",
-    "Nor depth below us, nor anything made,",       "Nothing in all creation will be able",
-    "To separate us from the love of God,",         "The love we have in Christ Jesus our Lord;",
-    "Nothing can separate us from his love.",
+    "I am convinced that neither death, nor life,",
+    "Nor angels, nor demons,",
+    "Nor present, nor future,",
+    "Nor any powers,",
+    "Nor height, nor depth,",
+    "Nor anything created",
+    "Can separate us",
+    "From the love of God",
+    "In Christ Jesus our Lord.",
 };
-// F major, 4/4: a broad, confident hymn; it climbs for the height and sinks for the depth.
 constexpr std::string_view melody[] = {
-    "T60O2C4F8G8A4F4A+4A8G8A2O3C4C8D8C4O2A+4A4G8F8G2",
-    "A4A+8O3C8D4F4E4D8C8O2A+4.P8G4F8E8D4C4F4G8A8G2",
-    "F4A8O3C8F4E8D8C4O2A+8A8G2A4A+8O3C8D4C8O2A+8A4G4F2",
+    "T60O2C4F4G4A4.G8A+4A4G4F4G2P4O3C4D2C4O2A+4A2G4",
+    "O3C4D2C4O2A+4A2G4G4A4A+4O3C4O2A+8A8O3F4C4O2C4",
+    "F4G4A4A+4A4O3C2O2A+4A4O3D4C8O2A+8A4G8A8A+4O3C4E4D4C4O2A4A+4G4G4F2",
 };
+constexpr std::string_view stanza[] = {
+    "I am con -- vinced that nei -- ther death, nor life, Nor an -- gels, nor de -- mons,",
+    "Nor pres -- ent, nor fu -- ture, Nor an -- y pow -- ers, Nor height, nor depth,",
+    "Nor an -- y -- thing cre -- a -- ted Can sep -- a -- rate us From the love of God "
+    "In Christ Je -- sus our Lord. _",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_04{lyrics, melody, "F major", Metre::four_four};
+const SongContent song_04{lyrics, melody, "F major", Metre::four_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
