@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
+#include "cli/notation/engrave.h"
+#include "cli/notation/song_files.h"
 #include "cli/output_file.h"
 #include "cli/quoting.h"
 #include "cli/song_setting.h"
@@ -30,11 +32,11 @@ constexpr int exit_usage = 2;    // the command line is wrong
 
 constexpr std::string_view usage_text =
     "Usage: velloran [--mute] [--window]\n"
-    "       velloran list [--json]\n"
-    "       velloran show N [--json]\n"
+    "       velloran list [--json] | show N [--json]\n"
     "       velloran play [--mute] N|--string MUSIC...\n"
-    "       velloran export [--rate HZ] [--bits 16|24|32f] N FILE.wav\n"
-    "       velloran export [...] --all DIR | --string MUSIC FILE.wav\n";
+    "       velloran export [--rate HZ] [--bits 16|24|32f] [--format FMT] N FILE\n"
+    "       velloran export [...] --all DIR | --string MUSIC FILE.wav\n"
+    "       velloran songbook FILE.pdf [N...]\n";
 
 constexpr std::string_view try_help = "Try 'velloran --help' for more information.\n";
 
@@ -62,6 +64,14 @@ constexpr std::string_view help_text =
     "                          write a music string as a WAV file\n"
     "    --rate HZ             samples per second, 8000 to 192000 (48000)\n"
     "    --bits 16|24|32f      16- or 24-bit PCM, dithered, or 32-bit float (16)\n"
+    "  export N FILE.mid       a Standard MIDI file, the words as lyric events\n"
+    "  export N FILE.musicxml  sheet music as MusicXML, the words under the notes\n"
+    "  export N FILE.ly        sheet music as LilyPond source\n"
+    "    --format FMT          wav, mid, musicxml or ly, whatever the file's name;\n"
+    "                          with --all, the format of every file (wav)\n"
+    "  songbook FILE.pdf [N...]\n"
+    "                          print the songs (all of them, or those given) as\n"
+    "                          sheet music with a contents page; needs LilyPond\n"
     "\n"
     "Songs are numbered 1 to 27. Options may stand anywhere and long options may\n"
     "be shortened while they stay unambiguous (--str for --string); \"--\" ends\n"
@@ -219,17 +229,39 @@ void draw_export_progress(std::size_t done, std::size_t total, const std::string
   std::fflush(stderr);
 }
 
-Outcome export_all(const std::string& folder, const WavSettings& settings) {
+// A song's notation written whole into `name`, as the WAV export writes its samples.
+Result<void> export_notation(const app::SongRecord& song, notation::SongFormat format,
+                             const std::string& name) {
+  Result<std::vector<std::uint8_t>> bytes = notation::notation_file(song, format);
+  if (!bytes) return bytes.problem();
+  Result<OutputFile> out = open_output(name);
+  if (!out) return out.problem();
+  if (!out->note().empty()) std::fprintf(stderr, "%s\n", out->note().c_str());
+  if (Result<void> written = out->write(*bytes); !written) return written;
+  return out->commit();
+}
+
+// "05-freedom.wav" as "05-freedom.mid" and so on.
+std::string file_name_in(const app::SongRecord& song, notation::SongFormat format) {
+  std::string name = song_file_name(song);
+  return name.substr(0, name.rfind('.') + 1) + std::string(notation::file_extension(format));
+}
+
+Outcome export_all(const std::string& folder, const WavSettings& settings,
+                   notation::SongFormat format) {
   if (folder.empty()) return failure("no folder name given");
   if (Result<void> made = make_folders(folder); !made) return failure(made.problem().message);
   const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   const auto songs = app::song_catalogue();
   for (std::size_t i = 0; i < songs.size(); ++i) {
-    const std::string name = song_file_name(songs[i]);
+    const std::string name = file_name_in(songs[i], format);
     if (terminal) draw_export_progress(i, songs.size(), name);
     const auto phrases = phrases_of(songs[i]);
-    if (Result<void> done = export_to(phrases, prefix + name, settings); !done) {
+    const Result<void> done = format == notation::SongFormat::wav
+                                  ? export_to(phrases, prefix + name, settings)
+                                  : export_notation(songs[i], format, prefix + name);
+    if (!done) {
       if (terminal) std::fputs("\n", stderr);
       complain(done.problem().message);
       return failure("stopped after " + std::to_string(i) + " of " + std::to_string(songs.size()) +
@@ -246,8 +278,19 @@ Outcome export_all(const std::string& folder, const WavSettings& settings) {
 Outcome export_command(const Request& request) {
   remove_temporary_files_on_signals();
   const WavSettings settings{request.rate, request.format};
-  if (request.all) return export_all(request.target, settings);
+  if (request.all)
+    return export_all(request.target, settings,
+                      request.file_format.value_or(notation::SongFormat::wav));
   const MelodyChoice& choice = request.melodies.front();
+  const notation::SongFormat format =
+      request.file_format.value_or(notation::format_of_file(request.target));
+  if (format != notation::SongFormat::wav) {
+    if (choice.song == 0) return value_error("a music string is exported as WAV only");
+    if (Result<void> done = export_notation(app::song_record(choice.song), format, request.target);
+        !done)
+      return failure(done.problem().message);
+    return ended(exit_ok);
+  }
   std::vector<std::string_view> phrases;
   if (choice.song != 0) {
     phrases = phrases_of(app::song_record(choice.song));
@@ -258,6 +301,32 @@ Outcome export_command(const Request& request) {
   }
   if (Result<void> done = export_to(phrases, request.target, settings); !done)
     return failure(done.problem().message);
+  return ended(exit_ok);
+}
+
+// The printed book: LilyPond engraves it in one run, then it is written as any output is.
+Outcome songbook_command(const Request& request) {
+  if (!notation::program_on_path(notation::engraver_program))
+    return failure(
+        std::string("the songbook is engraved by LilyPond: install the Debian package ") +
+        notation::engraver_package);
+  remove_temporary_files_on_signals();
+  std::vector<int> numbers;
+  for (const MelodyChoice& choice : request.melodies) numbers.push_back(choice.song);
+  if (numbers.empty())
+    for (const app::SongRecord& song : app::song_catalogue()) numbers.push_back(song.number);
+  // Opened first, so that a target that cannot be written shows before the long work.
+  Result<OutputFile> out = open_output(request.target);
+  if (!out) return failure(out.problem().message);
+  if (!out->note().empty()) std::fprintf(stderr, "%s\n", out->note().c_str());
+  if (::isatty(STDERR_FILENO) == 1)
+    std::fprintf(stderr, "Engraving %zu song%s with LilyPond...\n", numbers.size(),
+                 numbers.size() == 1 ? "" : "s");
+  Result<std::vector<std::uint8_t>> pdf = notation::songbook_pdf(numbers);
+  if (!pdf) return failure(pdf.problem().message);
+  if (Result<void> written = out->write(*pdf); !written) return failure(written.problem().message);
+  if (Result<void> committed = out->commit(); !committed)
+    return failure(committed.problem().message);
   return ended(exit_ok);
 }
 
@@ -284,6 +353,8 @@ Outcome run(int argc, char** argv, const OpenSound& open_sound) {
       return play_command(*request, open_sound);
     case Command::export_wav:
       return export_command(*request);
+    case Command::songbook:
+      return songbook_command(*request);
   }
   return ended(exit_usage);
 }

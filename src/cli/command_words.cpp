@@ -27,6 +27,7 @@ enum OptionId : int {
   option_rate,
   option_string,
   option_bits,
+  option_format,
 };
 
 constexpr option long_options[] = {
@@ -39,6 +40,7 @@ constexpr option long_options[] = {
     {"rate", required_argument, nullptr, option_rate},
     {"string", required_argument, nullptr, option_string},
     {"bits", required_argument, nullptr, option_bits},
+    {"format", required_argument, nullptr, option_format},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -85,7 +87,8 @@ struct CommandName {
 constexpr CommandName command_names[] = {{"list", Command::list},
                                          {"show", Command::show},
                                          {"play", Command::play},
-                                         {"export", Command::export_wav}};
+                                         {"export", Command::export_wav},
+                                         {"songbook", Command::songbook}};
 
 // Which commands an option goes with (Command::screens: without a command).
 bool option_fits(int id, Command command) {
@@ -100,7 +103,7 @@ bool option_fits(int id, Command command) {
     case option_string:
       return command == Command::play || command == Command::export_wav;
     default:
-      return command == Command::export_wav;  // --all, --rate, --bits
+      return command == Command::export_wav;  // --all, --rate, --bits, --format
   }
 }
 
@@ -190,6 +193,7 @@ Result<CommandWords> read_words(int argc, char** argv) {
         break;
       default:
         options_seen.push_back(id);
+        if (id == option_format) result.file_format = optarg;
         if (id == option_mute) result.mute = true;
         if (id == option_window) result.window = true;
         if (id == option_json) result.json = true;
@@ -230,6 +234,12 @@ Result<CommandWords> read_words(int argc, char** argv) {
       break;
     case Command::play:
       if (result.melodies.empty()) return Problem{"play needs song numbers or --string MUSIC"};
+      break;
+    case Command::songbook:
+      if (operands.empty()) return Problem{"songbook needs a file name"};
+      result.target = operands[0];
+      for (std::size_t i = 1; i < operands.size(); ++i)
+        result.melodies.push_back({false, operands[i]});
       break;
     case Command::export_wav:
       if (result.all) {
@@ -280,6 +290,12 @@ Result<Request> read_request(const CommandWords& words) {
       return Problem{"rate " + quoted(words.rate) + " is not a whole number from " +
                      std::to_string(lowest_rate) + " to " + std::to_string(highest_rate)};
     request.rate = static_cast<std::uint32_t>(*value);
+  }
+  if (!words.file_format.empty()) {
+    request.file_format = notation::format_named(words.file_format);
+    if (!request.file_format)
+      return Problem{"format " + quoted(words.file_format) + " is not " +
+                     std::string(notation::format_names())};
   }
   if (!words.bits.empty()) {
     if (words.bits == "16") {

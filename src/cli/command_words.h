@@ -3,15 +3,17 @@
 // out: first its form (which command, which options, how many operands), then its values.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/notation/song_files.h"
 #include "cli/wav_format.h"
 #include "platform/problem.h"
 
 namespace velloran::cli {
 
-enum class Command { screens, help, version, list, show, play, export_wav };
+enum class Command { screens, help, version, list, show, play, export_wav, songbook };
 
 // One melody for `play` or `export`: a song, or a music string.
 struct MelodyWord {
@@ -28,9 +30,11 @@ struct CommandWords {
   bool all = false;
   std::string rate;  // as given; "" for the default
   std::string bits;
-  std::vector<MelodyWord> melodies;  // play, in the order given; export: one, unless `all`
-  std::string target;                // export: the file, or the folder with `all`
-  std::string song;                  // show
+  std::string file_format;           // export --format, as given
+  std::vector<MelodyWord> melodies;  // play, in the order given; export: one, unless `all`;
+                                     // songbook: the songs chosen, none for all
+  std::string target;  // export: the file, or the folder with `all`; songbook: the PDF
+  std::string song;    // show
 };
 
 // Reads argv (the program's name first) by the usual conventions: options anywhere, long options
@@ -52,6 +56,7 @@ struct Request {
   bool all = false;
   std::uint32_t rate = 48000;
   SampleFormat format = SampleFormat::pcm16;
+  std::optional<notation::SongFormat> file_format;  // export: none to go by the file's name
   std::vector<MelodyChoice> melodies;
   std::string target;
   int song = 0;

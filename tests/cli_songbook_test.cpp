@@ -1,0 +1,156 @@
+// The songbook's formats on the command line, run as the real program: a song exported as MIDI,
+// MusicXML or LilyPond by the file's name or --format, the whole collection in one format, the
+// printed book, and the refusals (a music string as notation, an unknown format, no LilyPond).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/catalogue/song_catalogue.h"
+#include "cli/notation/song_files.h"
+#include "cli_run.h"
+#include "tool_run.h"
+
+namespace velloran::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using cli::notation::SongFormat;
+
+struct Scratch {
+  std::string path;
+  Scratch() {
+    path = (fs::temp_directory_path() / "velloran-cli-book-XXXXXX").string();
+    if (::mkdtemp(path.data()) == nullptr) std::abort();
+  }
+  ~Scratch() { fs::remove_all(path); }
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string expected_bytes(int song, SongFormat format) {
+  const auto bytes = cli::notation::notation_file(app::song_record(song), format);
+  EXPECT_TRUE(bytes.ok());
+  return {bytes->begin(), bytes->end()};
+}
+
+TEST(CliSongbook, ASongExportsInTheFormatItsNameOrFormatAsksFor) {
+  const Scratch scratch;
+  const struct {
+    std::vector<std::string> words;
+    std::string file;
+    int song;
+    SongFormat format;
+  } cases[] = {
+      {{"export", "5", scratch / "freedom.mid"}, "freedom.mid", 5, SongFormat::midi},
+      {{"export", "5", scratch / "freedom.MusicXML"}, "freedom.MusicXML", 5, SongFormat::musicxml},
+      {{"export", "5", scratch / "freedom.ly"}, "freedom.ly", 5, SongFormat::lilypond},
+      {{"export", "--format", "mid", "12", scratch / "song"}, "song", 12, SongFormat::midi},
+      {{"export", "12", scratch / "song.xml", "--format=ly"}, "song.xml", 12, SongFormat::lilypond},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const RunResult r = run_velloran(c.words);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(file_text(scratch / c.file), expected_bytes(c.song, c.format));
+  }
+  // Standard output takes one too, when it is not a terminal.
+  const RunResult piped = run_velloran({"export", "--format", "musicxml", "5", "-"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, expected_bytes(5, SongFormat::musicxml));
+}
+
+TEST(CliSongbook, TheWholeCollectionInOneFormat) {
+  const Scratch scratch;
+  const RunResult r = run_velloran({"export", "--all", scratch / "midi", "--format", "mid"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(scratch / "midi"))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(app::song_count));
+  EXPECT_EQ(names.front(), "01-chosen-people.mid");
+  EXPECT_EQ(names[4], "05-freedom.mid");
+  EXPECT_EQ(file_text(scratch / "midi/05-freedom.mid"), expected_bytes(5, SongFormat::midi));
+}
+
+TEST(CliSongbook, WhatCannotBeWrittenIsRefused) {
+  const Scratch scratch;
+  const struct {
+    std::vector<std::string> words;
+    int status;
+    std::string first_line;
+  } cases[] = {
+      {{"export", "--string", "CDE", scratch / "x.mid"},
+       2,
+       "velloran: a music string is exported as WAV only"},
+      {{"export", "--format", "pdf", "5", scratch / "x"},
+       2,
+       "velloran: format 'pdf' is not wav, mid, musicxml or ly"},
+      {{"songbook"}, 2, "velloran: songbook needs a file name"},
+      {{"songbook", scratch / "x.pdf", "28"},
+       2,
+       "velloran: no song '28': the songs are numbered 1 to 27"},
+      {{"songbook", "--rate", "8000", scratch / "x.pdf"},
+       2,
+       "velloran: option '--rate' goes with export"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = run_velloran(c.words);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first_line);
+  }
+  EXPECT_TRUE(fs::is_empty(scratch.path));
+}
+
+TEST(CliSongbook, WithoutLilyPondTheBookSaysWhatToInstall) {
+  const Scratch scratch;
+  const std::string empty = scratch / "bin";
+  fs::create_directory(empty);
+  const RunResult r =
+      run_velloran({"songbook", scratch / "book.pdf"}, [&] { ::setenv("PATH", empty.c_str(), 1); });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "velloran: the songbook is engraved by LilyPond: install the Debian package "
+            "lilypond\n");
+  EXPECT_FALSE(fs::exists(scratch / "book.pdf"));
+}
+
+TEST(CliSongbook, TheBookOfChosenSongs) {
+  if (!tool_installed("lilypond") || !tool_installed("pdftotext"))
+    GTEST_SKIP() << "lilypond or pdftotext is not installed (Debian packages lilypond, "
+                    "poppler-utils)";
+  const Scratch scratch;
+  const RunResult r = run_velloran({"songbook", scratch / "two.pdf", "10", "5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const ToolResult text = run_tool({"pdftotext", scratch / "two.pdf", "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::size_t contents = text.out.find("Contents");
+  const std::size_t live = text.out.find("10. Live A Life Of Love");
+  const std::size_t freedom = text.out.find("5. Freedom!");
+  ASSERT_NE(contents, std::string::npos);
+  ASSERT_NE(live, std::string::npos);
+  ASSERT_NE(freedom, std::string::npos);
+  EXPECT_LT(live, freedom);  // in the order given
+  EXPECT_NE(text.out.find("LIVE A LIFE OF LOVE"), std::string::npos);
+  EXPECT_NE(text.out.find("FREEDOM"), std::string::npos);
+  EXPECT_EQ(text.out.find("CHOSEN PEOPLE"), std::string::npos);
+  // Nothing is left beside the book.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(scratch.path))
+    names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"two.pdf"});
+}
+
+}  // namespace
+}  // namespace velloran::testing
