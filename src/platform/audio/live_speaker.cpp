@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/host/host_clock.h"
 #include "platform/host/signal_restore.h"
 
 namespace velloran::platform::audio {
@@ -20,12 +21,7 @@ constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
 // rushing the blocks it missed.
 constexpr std::int64_t catch_up_limit_ns = 250'000'000;
 
-std::int64_t monotonic_ns() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * nanoseconds_per_second + now.tv_nsec;
-}
-
+// Sleeps until `deadline` on the steady clock (host::steady_nanoseconds, CLOCK_MONOTONIC).
 void sleep_until_ns(std::int64_t deadline) {
   timespec at{};
   at.tv_sec = static_cast<time_t>(deadline / nanoseconds_per_second);
@@ -169,7 +165,7 @@ void LiveSpeaker::run_timer_thread() {
   // Block k is rendered at start + k blocks, as a sound card would ask for it: absolute deadlines
   // on the monotonic clock, so no error adds up.
   const std::uint64_t rate = engine_.options.rate;
-  std::int64_t start = monotonic_ns();
+  std::int64_t start = host::steady_nanoseconds();
   std::uint64_t frames = 0;
   while (!stopping_.load()) {
     {
@@ -180,7 +176,7 @@ void LiveSpeaker::run_timer_thread() {
     const std::int64_t deadline =
         start + static_cast<std::int64_t>(frames / rate) * nanoseconds_per_second +
         static_cast<std::int64_t>(frames % rate * nanoseconds_per_second / rate);
-    const std::int64_t now = monotonic_ns();
+    const std::int64_t now = host::steady_nanoseconds();
     if (now - deadline > catch_up_limit_ns) {
       start = now;
       frames = 0;
