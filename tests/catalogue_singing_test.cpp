@@ -311,9 +311,13 @@ const std::set<std::string>& unstressed_words() {
   return words;
 }
 
-// The object pronouns may close a line: the rhyme gives them the stress ("a wretch like me").
+// Object pronouns and auxiliaries may close a line: at the end of a clause they take the stress
+// ("a wretch like me", "what we are").
 bool may_close_a_line(const std::string& word) {
-  static const std::set<std::string> words = {"me", "us", "him", "them", "you", "her", "thee"};
+  static const std::set<std::string> words = {
+      "me",   "us",    "him",   "them",   "you", "her",   "thee", "am",  "is",
+      "are",  "was",   "were",  "been",   "has", "have",  "had",  "can", "could",
+      "will", "would", "shall", "should", "may", "might", "must"};
   return words.contains(word);
 }
 
@@ -761,14 +765,23 @@ TEST(SingingRules, StressAtTheStartAndTheEndOfALine) {
 }
 
 TEST(SingingRules, ALineMarkStartsALineOfTheSong) {
-  // "I shall not want." sung as two lines: "not" opens the second on beat 3.
-  const std::string_view words[] = {good_words[0], good_words[1], "I shall / not want."};
+  // "I shall not want." sung as two lines: the first ends on "I", the second opens with "shall"
+  // on the downbeat.
+  const std::string_view words[] = {good_words[0], good_words[1], "I / shall not want."};
   const SungStanza stanza[] = {words};
   const auto problems = stress_problems(with(stanza));
-  ASSERT_EQ(problems.size(), 1u) << join(problems);
+  ASSERT_EQ(problems.size(), 2u) << join(problems);
   EXPECT_EQ(problems[0],
-            "song 99, stanza 1, phrase 3, the line \"I shall\" ends with \"shall\" on its cadence "
-            "note");
+            "song 99, stanza 1, phrase 3, the line \"I\" ends with \"I\" on its cadence note");
+  EXPECT_EQ(problems[1],
+            "song 99, stanza 1, phrase 3, the line \"shall not want.\" opens with \"shall\" on a "
+            "strong beat: give it a pickup");
+  // An auxiliary or an object pronoun that ends its clause is stressed, and may close a line.
+  const std::string_view lines[] = {lyrics[0], lyrics[1], "I shall not want what I am"};
+  const std::string_view closing[] = {good_words[0], good_words[1], "I shall not want what I am"};
+  const std::string_view closing_tune[] = {tune[0], tune[1], "C8D2E8E8E8E8C2.P8"};
+  const SungStanza closing_stanza[] = {closing};
+  EXPECT_TRUE(stress_problems(with(closing_stanza, lines, closing_tune)).empty());
 }
 
 TEST(SingingRules, RestsBreatheAtPunctuationOnly) {

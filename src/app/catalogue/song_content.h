@@ -30,7 +30,8 @@
 //   syllable of its phrase, and a stanza holds at most one for every eight notes;
 // - a line of the song that begins with an unstressed word (an article, a preposition, a
 //   conjunction, a pronoun, an auxiliary) begins off the strong beats, on a pickup, and no line
-//   ends on one (an object pronoun may: "a wretch like me");
+//   ends on one (an object pronoun or an auxiliary may, stressed at the end of its clause: "a
+//   wretch like me", "what we are");
 // - a rest only where the words pause: after a word ending in punctuation or at a line's end;
 // - a tune of three or more phrases brings back at least one whole line of music within one
 //   playing, and a lyric line whose words come again is sung to the same notes;
