@@ -1,5 +1,12 @@
-// Good Sense (Matthew 7:6): do not give what is holy to dogs or throw pearls before swine, lest
-// they turn on you.
+// Good Sense (Matthew 7:6): do not give what is holy to dogs, nor throw your pearls before pigs;
+// if you do, they may trample them under their feet, and turn and tear you to pieces.
+//
+// D minor, 4/4, the lead-in rest and an eighth-note pickup; one stanza, two phrases. The counsel
+// is plain: "Do not give what is holy" starts on the high D and walks down the scale, a stress to
+// each bar, to the low tonic on "dogs", and "Nor throw your pearls" follows it a step lower to a
+// half close on A. The warning grows urgent: the second phrase leaps back to D, runs in eighths
+// and sixteenths to E on "trample", and after "feet" climbs to E again for "tear", before "apart"
+// falls the last step to the tonic.
 
 #include "app/catalogue/song_content.h"
 
@@ -8,17 +15,21 @@ namespace velloran::app::catalogue {
 namespace {
 constexpr std::string_view lyrics[] = {
     "Do not give what is holy to the dogs,",
-    "Nor throw your pearls before the swine,",
+    "Nor throw your pearls before the pigs,",
     "Or else they will trample them beneath their feet,",
-    "Then turn on you and tear you all to pieces.",
+    "And turn and tear you apart.",
 };
-// D minor, 4/4: a sober minor tune of plain counsel that grows urgent at the warning.
 constexpr std::string_view melody[] = {
-    "T80P4O2A4O3D4O2A4A+4A8G8F4E4D2.P4F4F8G8A4A4A+4.A8G4E4A1",
-    "O3D4D8D8C4O2A+4A4G8A8F4.P8F4G4A4O3C+4D4O2A4G4E4D1",
+    "T80P8O2A8O3D4C4O2A+4A4G4.A8F4E4D2P4A4O3C4O2A+4A4G4F8G8A2",
+    "P8A8O3D4C8D8E4D16C16O2A+8A4G4F4.A8O3D4C4E4D8C+8E4D2",
 };
+constexpr std::string_view stanza[] = {
+    "Do not give what is ho -- ly to the dogs, Nor throw your pearls be -- fore the pigs,",
+    "Or else they will tram -- ple them be -- neath their feet, And turn and tear you a -- part. _",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_07{lyrics, melody, "D minor", Metre::four_four};
+const SongContent song_07{lyrics, melody, "D minor", Metre::four_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
