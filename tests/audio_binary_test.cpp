@@ -14,6 +14,7 @@
 
 #include "app/catalogue/song_catalogue.h"
 #include "audio_test_support.h"
+#include "disk_capture.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "platform/audio/offline_speaker.h"
@@ -31,12 +32,12 @@ std::size_t first_sound(const std::vector<float>& samples) {
 }
 
 TEST(VelloranOnDiskDriver, ASongChosenAtTheMenuPlaysSampleForSampleAsRenderedOffline) {
-  const std::string path =
-      ::testing::TempDir() + "velloran_binary_disk_audio_" + std::to_string(::getpid()) + ".raw";
-  std::remove(path.c_str());
+  DiskCapture capture(::testing::TempDir() + "velloran_binary_disk_audio_" +
+                      std::to_string(::getpid()) + ".raw");
+  ASSERT_TRUE(capture.ok());
   // The driver's own pace: one block per block's duration, as a sound card.
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  setenv("SDL_DISKAUDIOFILE", capture.path().c_str(), 1);
   unsetenv("SDL_DISKAUDIODELAY");
   PtyTerminal pty;
   pty.start_program(VELLORAN_BINARY, "truecolor", /*with_sound=*/true);
@@ -50,14 +51,8 @@ TEST(VelloranOnDiskDriver, ASongChosenAtTheMenuPlaysSampleForSampleAsRenderedOff
   pty.pump(4000ms);
   pty.send_signal(SIGTERM);
   ASSERT_TRUE(pty.wait_exit().has_value());
-
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
-  std::remove(path.c_str());
-  std::vector<float> captured(bytes.size() / sizeof(float));
-  if (!captured.empty()) {
-    std::memcpy(captured.data(), bytes.data(), captured.size() * sizeof(float));
-  }
+  capture.stop();
+  const std::vector<float> captured = capture.samples();
   const std::size_t from = first_sound(captured);
   ASSERT_LT(from, captured.size()) << "the program did not play through SDL";
 

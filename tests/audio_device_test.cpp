@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "audio_test_support.h"
+#include "disk_capture.h"
 #include "platform/audio/live_speaker.h"
 #include "platform/audio/offline_speaker.h"
 
@@ -54,31 +55,34 @@ class ScopedEnvironment {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-std::vector<float> read_floats(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
-  std::vector<float> samples(bytes.size() / sizeof(float));
-  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-  return samples;
-}
-
 std::size_t first_sound(const std::vector<float>& samples) {
   const auto at = std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
   return static_cast<std::size_t>(at - samples.begin());
 }
 
-// Lets the speaker render `frames` more frames (the tail of the last note) before it closes.
+// Lets the speaker render `frames` more frames (the tail of the last note) before it closes, or
+// until it has come to rest.
 void let_frames_pass(LiveSpeaker& speaker, std::uint64_t frames) {
   speaker.mask_tick();
   const std::uint64_t until = speaker.frames_rendered() + frames;
   speaker.unmask_tick();
-  while (true) {
+  while (!speaker.asleep()) {
     speaker.mask_tick();
     const bool done = speaker.frames_rendered() >= until;
     speaker.unmask_tick();
     if (done) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+// Waits (at most 10 s) until the speaker has come to rest and closed its output.
+bool falls_asleep(const LiveSpeaker& speaker) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!speaker.asleep()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
 }
 
 // Hands the phrases over the way play_music does: each once the one before has at most `margin`
@@ -135,15 +139,18 @@ const std::vector<ScriptNote> melody = {{2259, 153, 21}, {2008, 153, 21}, {1807,
 
 class DiskDriver : public ::testing::TestWithParam<std::uint32_t> {
  protected:
-  std::string path = ::testing::TempDir() + "velloran_disk_audio_" + std::to_string(::getpid()) +
-                     "_" + std::to_string(GetParam()) + ".raw";
-  void TearDown() override { std::remove(path.c_str()); }
+  DiskCapture capture{::testing::TempDir() + "velloran_disk_audio_" + std::to_string(::getpid()) +
+                      "_" + std::to_string(GetParam()) + ".raw"};
+  const char* path = capture.path().c_str();
+  std::vector<float> captured() {
+    capture.stop();
+    return capture.samples();
+  }
 };
 
 TEST_P(DiskDriver, TheCallbackPlaysTheNotesSampleForSampleAsTheOfflineRenderer) {
-  ScopedEnvironment environment{{"SDL_AUDIODRIVER", "disk"},
-                                {"SDL_DISKAUDIOFILE", path.c_str()},
-                                {"SDL_DISKAUDIODELAY", "0"}};
+  ScopedEnvironment environment{
+      {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", path}, {"SDL_DISKAUDIODELAY", "0"}};
   SoundOptions options;
   options.block_frames = GetParam();
   {
@@ -154,7 +161,7 @@ TEST_P(DiskDriver, TheCallbackPlaysTheNotesSampleForSampleAsTheOfflineRenderer) 
     EXPECT_EQ(speaker.block_frames(), GetParam());
     play_live(speaker, {melody}, 10);
   }
-  const std::vector<float> captured = read_floats(path);
+  const std::vector<float> captured = this->captured();
   const std::vector<float> offline = offline_melody({melody}, 10);
   expect_same_melody(captured, offline);
 
@@ -175,9 +182,8 @@ TEST_P(DiskDriver, TheCallbackPlaysTheNotesSampleForSampleAsTheOfflineRenderer) 
 TEST_P(DiskDriver, APhraseHandedOverNearTheEndOfAShortLegatoNoteFollowsWithNoGap) {
   // Paced like a sound card, so the hand-over races the device's clock; a block every 20 ms (a
   // quarter of real time) keeps the race fair on a busy machine or under a sanitizer.
-  ScopedEnvironment environment{{"SDL_AUDIODRIVER", "disk"},
-                                {"SDL_DISKAUDIOFILE", path.c_str()},
-                                {"SDL_DISKAUDIODELAY", "20"}};
+  ScopedEnvironment environment{
+      {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", path}, {"SDL_DISKAUDIODELAY", "20"}};
   SoundOptions options;
   options.block_frames = GetParam();
   const std::vector<std::vector<ScriptNote>> phrases = {
@@ -188,13 +194,48 @@ TEST_P(DiskDriver, APhraseHandedOverNearTheEndOfAShortLegatoNoteFollowsWithNoGap
     ASSERT_EQ(speaker.path(), SoundPath::sound_card) << speaker.stderr_note();
     play_live(speaker, phrases, 10);
   }
-  const std::vector<float> captured = read_floats(path);
+  const std::vector<float> captured = this->captured();
   expect_same_melody(captured, offline_melody(phrases, 10));
   NoteFinder finder(0.125);
   finder.feed_all(captured);
   // Three sounds: the first note, then the legato note run straight into the next phrase's first
   // (a gap would split them), then the last note.
   ASSERT_EQ(finder.notes().size(), 3u);
+}
+
+TEST_P(DiskDriver, TheCardClosesWhenTheSpeakerRestsAndPlaysOnSampleForSampleWhenWoken) {
+  ScopedEnvironment environment{
+      {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", path}, {"SDL_DISKAUDIODELAY", "0"}};
+  SoundOptions options;
+  options.block_frames = GetParam();
+  const std::vector<ScriptNote> second = {{1807, 120, 10}, {36, 50, 0}, {2711, 200, 30}};
+  {
+    LiveSpeaker speaker(options);
+    ASSERT_EQ(speaker.path(), SoundPath::sound_card) << speaker.stderr_note();
+    // Nothing to play: the first opening closes again at once.
+    ASSERT_TRUE(falls_asleep(speaker));
+    EXPECT_EQ(speaker.card_openings(), 1u);
+    play_phrases(speaker, speaker, {melody}, 10);
+    ASSERT_TRUE(falls_asleep(speaker));
+    EXPECT_EQ(speaker.card_openings(), 2u);
+    play_phrases(speaker, speaker, {second}, 10);
+    ASSERT_TRUE(falls_asleep(speaker));
+    EXPECT_EQ(speaker.card_openings(), 3u);
+    EXPECT_EQ(speaker.stderr_note(), "");
+  }
+  const std::vector<float> captured = this->captured();
+  const std::vector<float> first = offline_melody({melody}, 10);
+  expect_same_melody(captured, first);
+  // The speaker came to rest at exact zero before the card closed: the second melody begins
+  // after the last zero before its first loud frame, and from there on is its offline rendering.
+  const std::size_t after = first_sound(captured) + first.size();
+  auto loud = std::find_if(captured.begin() + static_cast<std::ptrdiff_t>(after), captured.end(),
+                           [](float s) { return std::fabs(s) > 1e-3f; });
+  ASSERT_NE(loud, captured.end()) << "the second melody was not played";
+  auto begins = loud;
+  while (*(begins - 1) != 0.0f) --begins;
+  const std::vector<float> rest(begins, captured.end());
+  expect_same_melody(rest, offline_melody({second}, 10));
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, DiskDriver, ::testing::Values(240u, 480u),
@@ -235,6 +276,57 @@ TEST(TimerThread, WithoutASoundCardTheMelodyKeepsItsTimeInSilence) {
     EXPECT_EQ(speaker.ticks_run(), 351u);
     speaker.unmask_tick();
   }
+}
+
+TEST(TimerThread, SleepsWhileTheSpeakerRestsAndKeepsTimeWhenWoken) {
+  ScopedEnvironment environment{{"SDL_AUDIODRIVER", "no-such-driver"}};
+  LiveSpeaker speaker({});
+  ASSERT_EQ(speaker.path(), SoundPath::timer_thread);
+  ASSERT_TRUE(falls_asleep(speaker));
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("melody " + std::to_string(round));
+    const auto begin = std::chrono::steady_clock::now();
+    ScriptPlayer player;
+    player.ticks = &speaker;
+    player.tone = &speaker;
+    player.play({{2259, 150, 50}});
+    player.wait_idle();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_GE(seconds, 200 * 2048.0 / 1193180 - 0.02);
+    speaker.mask_tick();
+    EXPECT_EQ(speaker.ticks_run(), 201u * round);
+    speaker.unmask_tick();
+    ASSERT_TRUE(falls_asleep(speaker));
+  }
+  EXPECT_EQ(speaker.card_openings(), 0u);
+}
+
+TEST(TimerThread, ASoundCardLostMidSongGivesWayToTheTimerAndTheNoteSaysSo) {
+  // The disk driver on a full device fails its third block: SDL reports the card gone.
+  ScopedEnvironment environment{
+      {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/full"}, {"SDL_DISKAUDIODELAY", "0"}};
+  LiveSpeaker speaker({});
+  ASSERT_EQ(speaker.path(), SoundPath::sound_card) << speaker.stderr_note();
+  ASSERT_TRUE(falls_asleep(speaker));
+  const auto begin = std::chrono::steady_clock::now();
+  ScriptPlayer player;
+  player.ticks = &speaker;
+  player.tone = &speaker;
+  player.play({{2259, 200, 50}, {1807, 100, 0}});
+  player.wait_idle();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  // At the card's pace SDL would have hurried on; the timer keeps the time.
+  EXPECT_GE(seconds, 350 * 2048.0 / 1193180 - 0.02);
+  speaker.mask_tick();
+  EXPECT_EQ(speaker.ticks_run(), 351u);
+  speaker.unmask_tick();
+  EXPECT_EQ(speaker.path(), SoundPath::timer_thread);
+  EXPECT_EQ(speaker.stderr_note().rfind("velloran: no sound (the sound device was lost)", 0), 0u)
+      << speaker.stderr_note();
+  EXPECT_EQ(speaker.card_openings(), 2u);
+  ASSERT_TRUE(falls_asleep(speaker));
 }
 
 TEST(TimerThread, BlockSizesFollowTheRate) {

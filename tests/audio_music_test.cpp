@@ -15,6 +15,7 @@
 
 #include "audio_test_support.h"
 #include "cli/wav_format.h"
+#include "disk_capture.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "platform/audio/live_speaker.h"
@@ -118,10 +119,11 @@ TEST(MusicOnDiskDriver, TwoStringsInARowTheFirstEndingInAShortLegatoNoteSoundWit
   // within those ticks, woken by the callback. Paced like a sound card, at a quarter of real time
   // (a block of 5 ms every 20 ms) so that a busy machine does not lose the race.
   const std::vector<std::string> strings = {"T120O3L8CDMLT255L64E", "MNT120L8FGA"};
-  const std::string path =
-      ::testing::TempDir() + "velloran_music_disk_audio_" + std::to_string(::getpid()) + ".raw";
+  DiskCapture capture(::testing::TempDir() + "velloran_music_disk_audio_" +
+                      std::to_string(::getpid()) + ".raw");
+  ASSERT_TRUE(capture.ok());
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  setenv("SDL_DISKAUDIOFILE", capture.path().c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "20", 1);
   {
     SoundOptions options;
@@ -132,7 +134,7 @@ TEST(MusicOnDiskDriver, TwoStringsInARowTheFirstEndingInAShortLegatoNoteSoundWit
     speaker.mask_tick();
     const std::uint64_t until = speaker.frames_rendered() + 16000;
     speaker.unmask_tick();
-    while (true) {
+    while (!speaker.asleep()) {
       speaker.mask_tick();
       const bool done = speaker.frames_rendered() >= until;
       speaker.unmask_tick();
@@ -143,14 +145,8 @@ TEST(MusicOnDiskDriver, TwoStringsInARowTheFirstEndingInAShortLegatoNoteSoundWit
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
   unsetenv("SDL_DISKAUDIODELAY");
-
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
-  std::remove(path.c_str());
-  std::vector<float> captured(bytes.size() / sizeof(float));
-  if (!captured.empty()) {
-    std::memcpy(captured.data(), bytes.data(), captured.size() * sizeof(float));
-  }
+  capture.stop();
+  const std::vector<float> captured = capture.samples();
 
   OfflineSpeaker offline;
   play_strings(offline, offline, strings);

@@ -17,6 +17,7 @@
 
 #include "app/catalogue/song_catalogue.h"
 #include "audio_test_support.h"
+#include "disk_capture.h"
 #include "music/music_string.h"
 #include "platform/audio/offline_speaker.h"
 #include "pty_terminal.h"
@@ -31,24 +32,15 @@ using namespace std::chrono_literals;
 constexpr int chosen_song = 23;  // one of the shortest melodies
 constexpr std::uint32_t rate = 48000;
 
-std::vector<float> samples_in(const std::string& path) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  const auto size = static_cast<std::size_t>(std::max<std::streamoff>(0, file.tellg()));
-  std::vector<float> samples(size / sizeof(float));
-  file.seekg(0);
-  file.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * sizeof(float)));
-  return samples;
-}
-
 bool shows(const PtyTerminal& pty, const SimulatedScreen& expected) {
   return picture_mismatch(pty.screen, expected.cells, CheckColours::rgb).empty();
 }
 
 TEST(SongEndToEnd, ChosenSongIsShownHeardReplayedAndLeft) {
-  const std::string path =
-      ::testing::TempDir() + "velloran_song_e2e_" + std::to_string(::getpid()) + ".raw";
-  std::remove(path.c_str());
+  DiskCapture capture(::testing::TempDir() + "velloran_song_e2e_" + std::to_string(::getpid()) +
+                      ".raw");
+  ASSERT_TRUE(capture.ok());
+  const std::string& path = capture.path();
   // The disk driver at five times the pace of a sound card: blocks of 512 frames (10.7 ms)
   // written every 2 ms.
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -74,7 +66,7 @@ TEST(SongEndToEnd, ChosenSongIsShownHeardReplayedAndLeft) {
   step("a", 10s);
   // The song screen with its prompt, shown once the melody has played.
   step(std::to_string(chosen_song) + "\r", 30s);
-  const std::size_t after_first = samples_in(path).size();
+  const std::size_t after_first = capture.samples().size();
   step("r\r", 30s);  // drawn and played again
   step("x\r", 10s);  // the menu
   step("X\r", 10s);  // the farewell
@@ -95,8 +87,8 @@ TEST(SongEndToEnd, ChosenSongIsShownHeardReplayedAndLeft) {
       if (note.tone_divisor != music::rest_divisor) expected.push_back(note);
     }
   }
-  const std::vector<float> captured = samples_in(path);
-  std::remove(path.c_str());
+  capture.stop();
+  const std::vector<float> captured = capture.samples();
   ASSERT_GT(after_first, 0u);
   NoteFinder finder(platform::audio::RenderOptions{}.level / 2);
   finder.feed(captured.data(), captured.size());

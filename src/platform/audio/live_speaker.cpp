@@ -72,139 +72,290 @@ std::uint32_t default_block_frames(std::uint32_t rate) {
   return frames;
 }
 
-LiveSpeaker::LiveSpeaker(const SoundOptions& options) : before_wait_(options.before_wait) {
-  std::string why;
+LiveSpeaker::LiveSpeaker(const SoundOptions& options)
+    : before_wait_(options.before_wait), asked_block_frames_(options.block_frames) {
+  reset_engine(engine_, options.render);
+  block_frames_ = asked_block_frames_ != 0
+                      ? std::min<std::uint32_t>(asked_block_frames_, max_block_frames)
+                      : default_block_frames(options.render.rate);
+  scratch_.assign(max_block_frames, 0.0f);
   if (options.mute) {
+    card_usable_ = false;
+    path_ = SoundPath::timer_thread;
     note_ = "velloran: muted (--mute): the melodies kept their time in silence";
-  } else if (const platform::host::ThreadSignalsBlocked blocked; open_sound_card(options, why)) {
-    path_ = SoundPath::sound_card;
-  } else {
-    note_ = "velloran: no sound (" + one_line(why) + "): the melodies kept their time in silence";
   }
-  if (path_ == SoundPath::timer_thread) {
-    RenderOptions render = options.render;
-    reset_engine(engine_, render);
-    block_frames_ = options.block_frames != 0
-                        ? std::min<std::uint32_t>(options.block_frames, max_block_frames)
-                        : default_block_frames(render.rate);
-    start_timer_thread();
-  }
+  // The ending signals blocked in it, so that SDL's threads, started from it, have them blocked
+  // too.
+  sound_thread_ = platform::host::start_thread([this] { run_sound_thread(); });
 }
 
 LiveSpeaker::~LiveSpeaker() {
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  {
+    const std::lock_guard hold(lock_);
+    stopping_ = true;
   }
-  stopping_ = true;
-  if (timer_thread_.joinable()) timer_thread_.join();
+  changed_.notify_all();
+  sound_thread_.join();
 }
 
-bool LiveSpeaker::open_sound_card(const SoundOptions& options, std::string& why) {
-  QuietStandardError quiet;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal keeps its own signal handling
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why = SDL_GetError();
-    return false;
+bool LiveSpeaker::at_rest() const {
+  return engine_settled(engine_) && engine_.watched.load() == nullptr;
+}
+
+void LiveSpeaker::wait_until_tried() const {
+  std::unique_lock hold(lock_);
+  changed_.wait(hold, [&] { return tried_; });
+}
+
+SoundPath LiveSpeaker::path() const {
+  wait_until_tried();
+  const std::lock_guard hold(lock_);
+  return path_;
+}
+
+std::string LiveSpeaker::stderr_note() const {
+  wait_until_tried();
+  const std::lock_guard hold(lock_);
+  return note_;
+}
+
+std::uint32_t LiveSpeaker::rate() const {
+  wait_until_tried();
+  const std::lock_guard hold(lock_);
+  return engine_.options.rate;
+}
+
+std::uint32_t LiveSpeaker::block_frames() const {
+  wait_until_tried();
+  const std::lock_guard hold(lock_);
+  return block_frames_;
+}
+
+bool LiveSpeaker::asleep() const {
+  const std::lock_guard hold(lock_);
+  return tried_ && output_ == Output::none;
+}
+
+std::uint64_t LiveSpeaker::card_openings() const {
+  const std::lock_guard hold(lock_);
+  return openings_;
+}
+
+// The sound thread opens and closes the card, and renders on the timer's pace when there is no
+// card. It sleeps whenever the speaker is at rest.
+void LiveSpeaker::run_sound_thread() {
+  std::unique_lock hold(lock_);
+  // The first opening at once, while the program draws its first screen.
+  if (card_usable_ && !open_sound_card(hold)) output_ = Output::none;
+  tried_ = true;
+  changed_.notify_all();
+  while (!stopping_) {
+    switch (output_) {
+      case Output::card:
+        changed_.wait(hold, [&] { return stopping_ || card_settled_ || card_lost_; });
+        if (stopping_) break;
+        if (card_lost_) {
+          // The card went away mid-play: the timer takes over at the frame where it stopped.
+          close_sound_card(hold);
+          card_usable_ = false;
+          path_ = SoundPath::timer_thread;
+          note_ =
+              "velloran: no sound (the sound device was lost): the melodies kept their time in "
+              "silence";
+          output_ = Output::timer;
+          pace_start_ns_ = host::steady_nanoseconds();
+          pace_frames_ = 0;
+        } else {
+          card_settled_ = false;
+          if (at_rest()) {
+            close_sound_card(hold);
+            output_ = Output::none;
+          }
+        }
+        break;
+      case Output::timer:
+        if (at_rest()) {
+          output_ = Output::none;
+        } else {
+          run_timer_block(hold);
+        }
+        break;
+      default:
+        changed_.wait(hold, [&] { return stopping_ || !at_rest(); });
+        if (stopping_) break;
+        if (card_usable_ && open_sound_card(hold)) break;
+        output_ = Output::timer;
+        pace_start_ns_ = host::steady_nanoseconds();
+        pace_frames_ = 0;
+        break;
+    }
   }
-  auto open_at = [&](std::uint32_t rate, int changes, SDL_AudioSpec& have) {
-    SDL_AudioSpec want{};
-    want.freq = static_cast<int>(rate);
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    block_frames_ = options.block_frames != 0
-                        ? std::min<std::uint32_t>(options.block_frames, max_block_frames)
-                        : default_block_frames(rate);
-    want.samples = static_cast<Uint16>(block_frames_);
-    want.callback = &LiveSpeaker::sound_card_callback;
-    want.userdata = this;
-    // Only the rate may differ: SDL converts channels and format, and keeps the block size.
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
-  };
+  if (device_ != 0) close_sound_card(hold);
+}
+
+bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
+  output_ = Output::opening;
+  const bool first = openings_ == 0;
+  const std::uint32_t engine_rate = engine_.options.rate;
+  hold.unlock();
+  std::string why;
   SDL_AudioSpec have{};
-  device_ = open_at(options.render.rate, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE, have);
-  if (device_ != 0 && static_cast<std::uint32_t>(have.freq) != options.render.rate &&
-      have.freq >= 8000 && have.freq <= 384000) {
-    // The device runs at its own rate: open again there, with blocks of the same duration.
-    const auto rate = static_cast<std::uint32_t>(have.freq);
-    SDL_CloseAudioDevice(device_);
-    device_ = open_at(rate, 0, have);
+  std::uint32_t device = 0;
+  std::uint32_t frames = 0;
+  {
+    QuietStandardError quiet;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal keeps its own signal handling
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+    } else {
+      auto open_at = [&](std::uint32_t rate, int changes) {
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(rate);
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        frames = asked_block_frames_ != 0
+                     ? std::min<std::uint32_t>(asked_block_frames_, max_block_frames)
+                     : default_block_frames(rate);
+        want.samples = static_cast<Uint16>(frames);
+        want.callback = &LiveSpeaker::sound_card_callback;
+        want.userdata = this;
+        // Only the rate may differ: SDL converts channels and format, and keeps the block size.
+        return SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
+      };
+      // The first time the card may choose its rate; after that the renderer's rate stays, and
+      // SDL converts if the card has changed.
+      device = open_at(engine_rate, first ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+      if (device != 0 && static_cast<std::uint32_t>(have.freq) != engine_rate &&
+          have.freq >= 8000 && have.freq <= 384000) {
+        // The device runs at its own rate: open again there, with blocks of the same duration.
+        SDL_CloseAudioDevice(device);
+        device = open_at(static_cast<std::uint32_t>(have.freq), 0);
+      }
+      if (device == 0 || have.freq < 8000 || have.freq > 384000) {
+        why = device == 0 ? SDL_GetError() : "unusable sample rate";
+        if (device != 0) SDL_CloseAudioDevice(device);
+        device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      }
+    }
   }
-  if (device_ == 0 || have.freq < 8000 || have.freq > 384000) {
-    why = device_ == 0 ? SDL_GetError() : "unusable sample rate";
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  hold.lock();
+  if (device == 0) {
+    card_usable_ = false;
+    path_ = SoundPath::timer_thread;
+    note_ = "velloran: no sound (" + one_line(why) + "): the melodies kept their time in silence";
     return false;
   }
-  RenderOptions render = options.render;
-  render.rate = static_cast<std::uint32_t>(have.freq);
-  reset_engine(engine_, render);
+  const auto rate = static_cast<std::uint32_t>(have.freq);
+  if (rate != engine_.options.rate) {
+    if (engine_.frames_done == 0 && at_rest()) {
+      RenderOptions render = engine_.options;
+      render.rate = rate;
+      reset_engine(engine_, render);
+      block_frames_ = frames;
+    } else {
+      // Notes were queued meanwhile at the renderer's rate: keep it, and let SDL convert.
+      hold.unlock();
+      SDL_CloseAudioDevice(device);
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      hold.lock();
+      ++openings_;
+      return open_sound_card(hold);
+    }
+  }
+  ++openings_;
+  device_ = device;
+  output_ = Output::card;
+  card_settled_ = false;
+  card_lost_ = false;
+  // The callback waits for the lock, so the card can start before it is let go.
   SDL_PauseAudioDevice(device_, 0);
   return true;
+}
+
+void LiveSpeaker::close_sound_card(std::unique_lock<std::mutex>& hold) {
+  // The callback may be waiting for the lock while SDL holds its device: close unlocked, with
+  // the callback told to render nothing.
+  output_ = Output::closing;
+  const std::uint32_t device = device_;
+  hold.unlock();
+  SDL_CloseAudioDevice(device);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  hold.lock();
+  device_ = 0;
 }
 
 void LiveSpeaker::sound_card_callback(void* self, std::uint8_t* stream, int bytes) {
   auto& speaker = *static_cast<LiveSpeaker*>(self);
   auto* out = reinterpret_cast<float*>(stream);
   std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(float);
+  const std::lock_guard hold(speaker.lock_);
+  if (speaker.output_ != Output::card) {
+    std::fill(out, out + frames, 0.0f);
+    return;
+  }
+  if (SDL_GetAudioDeviceStatus(speaker.device_) == SDL_AUDIO_STOPPED) {
+    // SDL goes on calling at roughly the card's pace when the device is gone; the timer keeps
+    // the time exactly from this frame on.
+    speaker.output_ = Output::closing;
+    speaker.card_lost_ = true;
+    speaker.changed_.notify_all();
+    std::fill(out, out + frames, 0.0f);
+    return;
+  }
   while (frames > 0) {
     const std::size_t block = std::min(frames, max_block_frames);
     render_block(speaker.engine_, out, block);
     out += block;
     frames -= block;
   }
+  if (!speaker.card_settled_ && speaker.at_rest()) {
+    speaker.card_settled_ = true;
+    speaker.changed_.notify_all();
+  }
 }
 
-void LiveSpeaker::start_timer_thread() {
-  scratch_.assign(block_frames_, 0.0f);
-  timer_thread_ = platform::host::start_thread([this] { run_timer_thread(); });
-}
-
-void LiveSpeaker::run_timer_thread() {
+void LiveSpeaker::run_timer_block(std::unique_lock<std::mutex>& hold) {
   // Block k is rendered at start + k blocks, as a sound card would ask for it: absolute deadlines
   // on the monotonic clock, so no error adds up.
+  render_block(engine_, scratch_.data(), block_frames_);
   const std::uint64_t rate = engine_.options.rate;
-  std::int64_t start = host::steady_nanoseconds();
-  std::uint64_t frames = 0;
-  while (!stopping_.load()) {
-    {
-      std::lock_guard<std::mutex> masked(timer_lock_);
-      render_block(engine_, scratch_.data(), block_frames_);
-    }
-    frames += block_frames_;
-    const std::int64_t deadline =
-        start + static_cast<std::int64_t>(frames / rate) * nanoseconds_per_second +
-        static_cast<std::int64_t>(frames % rate * nanoseconds_per_second / rate);
-    const std::int64_t now = host::steady_nanoseconds();
-    if (now - deadline > catch_up_limit_ns) {
-      start = now;
-      frames = 0;
-      continue;
-    }
-    sleep_until_ns(deadline);
+  pace_frames_ += block_frames_;
+  const std::int64_t deadline =
+      pace_start_ns_ + static_cast<std::int64_t>(pace_frames_ / rate) * nanoseconds_per_second +
+      static_cast<std::int64_t>(pace_frames_ % rate * nanoseconds_per_second / rate);
+  const std::int64_t now = host::steady_nanoseconds();
+  if (now - deadline > catch_up_limit_ns) {
+    pace_start_ns_ = now;
+    pace_frames_ = 0;
+    return;
   }
+  hold.unlock();
+  sleep_until_ns(deadline);
+  hold.lock();
 }
 
 void LiveSpeaker::mask_tick() {
-  if (device_ != 0) {
-    SDL_LockAudioDevice(device_);
-  } else {
-    timer_lock_.lock();
-  }
+  lock_.lock();
 }
 
 void LiveSpeaker::unmask_tick() {
-  if (device_ != 0) {
-    SDL_UnlockAudioDevice(device_);
-  } else {
-    timer_lock_.unlock();
-  }
+  // A role operation may have woken the speaker from its rest.
+  const bool wake = output_ == Output::none && !at_rest();
+  lock_.unlock();
+  if (wake) changed_.notify_all();
 }
 
 void LiveSpeaker::wait_for_news(const std::atomic<std::uint32_t>& news, std::uint32_t seen) {
   engine_.watched_seen.store(seen);
-  engine_.watched.store(&news);
+  bool wake = false;
+  {
+    // A wait keeps the speaker awake, so that its wake-ups come.
+    const std::lock_guard hold(lock_);
+    engine_.watched.store(&news);
+    wake = output_ == Output::none;
+  }
+  if (wake) changed_.notify_all();
   while (true) {
     // News is looked at before the hook and again after it, so a slow hook never delays the
     // answer to news that has come.

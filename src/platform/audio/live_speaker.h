@@ -1,10 +1,18 @@
 #pragma once
 // The speaker while the program runs: the sound card through SDL2, whose callback is the tick
 // context and whose sample clock is the player's clock. Without a sound card (or when muted on
-// purpose) a timer thread renders the same blocks into nothing at the same pace, so the program
-// keeps exactly the same time in silence.
+// purpose, or once the card is lost) a timer thread renders the same blocks into nothing at the
+// same pace, so the program keeps exactly the same time in silence.
+//
+// Nothing runs while nothing plays: once the speaker has fallen silent for good (the player has
+// stopped and the last edge and the filters have come to rest at exact zero) the sound card is
+// closed, or the timer thread sleeps, until the next role operation wakes it. The renderer then
+// goes on from the frame where it stopped, so the player's tick clock restarts with the player
+// as ever and nothing of the timing depends on the pause. The card is opened on a thread of the
+// speaker's own, so opening it never holds up the program's screen.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,15 +47,21 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   LiveSpeaker(const LiveSpeaker&) = delete;
   LiveSpeaker& operator=(const LiveSpeaker&) = delete;
 
-  SoundPath path() const { return path_; }
-  // The line for standard error at the end, once the terminal is restored ("" when sound plays).
-  const std::string& stderr_note() const { return note_; }
-  std::uint32_t rate() const { return engine_.options.rate; }
-  std::uint32_t block_frames() const { return block_frames_; }
+  // These four wait until the first opening of the sound card has been tried.
+  // The path the sound takes now: the card, or the timer thread (for good once the card failed).
+  SoundPath path() const;
+  // The line for standard error at the end, once the terminal is restored ("" while sound plays).
+  std::string stderr_note() const;
+  std::uint32_t rate() const;
+  std::uint32_t block_frames() const;
+  // Whether nothing renders now: the speaker is silent and its output closed or asleep.
+  bool asleep() const;
   // Counts, read with the tick masked.
   std::uint64_t ticks_run() const { return engine_.ticks_run; }
   std::uint64_t ticks_passed_on() const { return engine_.ticks_passed_on; }
   std::uint64_t frames_rendered() const { return engine_.frames_done; }
+  // Times the sound card was opened (the first opening included).
+  std::uint64_t card_openings() const;
 
   // TickSource
   void start_fast_ticks(TickHandler handler) override;
@@ -64,22 +78,42 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   void speaker_off() override;
 
  private:
-  bool open_sound_card(const SoundOptions& options, std::string& why);
-  void start_timer_thread();
-  void run_timer_thread();
+  // What renders the engine now.
+  enum class Output { none, opening, card, closing, timer };
+
+  void run_sound_thread();
+  bool open_sound_card(std::unique_lock<std::mutex>& hold);
+  void close_sound_card(std::unique_lock<std::mutex>& hold);
+  void run_timer_block(std::unique_lock<std::mutex>& hold);
+  bool at_rest() const;
+  void wait_until_tried() const;
   static void sound_card_callback(void* self, std::uint8_t* stream, int bytes);
 
   SpeakerEngine engine_;
-  SoundPath path_ = SoundPath::timer_thread;
-  std::uint32_t block_frames_ = 0;
   std::function<void()> before_wait_;
-  std::string note_;
+  std::uint32_t block_frames_ = 0;
+  std::uint32_t asked_block_frames_ = 0;  // 0 for the default
 
+  // All below is guarded by `lock_`, which is also the tick mask: whoever renders the engine (the
+  // card's callback or the timer thread) holds it for the block.
+  mutable std::mutex lock_;
+  mutable std::condition_variable changed_;  // wakes the sound thread, and those waiting for it
+  Output output_ = Output::none;
+  SoundPath path_ = SoundPath::sound_card;
+  bool card_usable_ = true;    // false when muted, and once the card failed or was lost
+  bool tried_ = false;         // the first opening has been tried
+  bool card_settled_ = false;  // the callback found the speaker at rest
+  bool card_lost_ = false;     // the callback found the device gone
+  bool stopping_ = false;
+  std::uint64_t openings_ = 0;
+  std::string note_;
   std::uint32_t device_ = 0;  // the SDL audio device, 0 for none
-  std::mutex timer_lock_;     // the tick mask of the timer thread
-  std::atomic<bool> stopping_{false};
+
+  // The timer thread's pace: block k of a stretch is due at start + k blocks.
+  std::int64_t pace_start_ns_ = 0;
+  std::uint64_t pace_frames_ = 0;
   std::vector<float> scratch_;
-  std::thread timer_thread_;
+  std::thread sound_thread_;
 };
 
 // Frames per block of about 10.7 ms at `rate`: 512 at 48 kHz, never more than max_block_frames.
