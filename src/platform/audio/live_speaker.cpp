@@ -83,6 +83,7 @@ LiveSpeaker::LiveSpeaker(const SoundOptions& options)
     card_usable_ = false;
     path_ = SoundPath::timer_thread;
     note_ = "velloran: muted (--mute): the melodies kept their time in silence";
+    tried_ = true;
   }
   // The ending signals blocked in it, so that SDL's threads, started from it, have them blocked
   // too.
@@ -104,6 +105,9 @@ bool LiveSpeaker::at_rest() const {
 
 void LiveSpeaker::wait_until_tried() const {
   std::unique_lock hold(lock_);
+  if (tried_) return;
+  try_wanted_ = true;
+  changed_.notify_all();
   changed_.wait(hold, [&] { return tried_; });
 }
 
@@ -145,10 +149,6 @@ std::uint64_t LiveSpeaker::card_openings() const {
 // card. It sleeps whenever the speaker is at rest.
 void LiveSpeaker::run_sound_thread() {
   std::unique_lock hold(lock_);
-  // The first opening at once, while the program draws its first screen.
-  if (card_usable_ && !open_sound_card(hold)) output_ = Output::none;
-  tried_ = true;
-  changed_.notify_all();
   while (!stopping_) {
     switch (output_) {
       case Output::card:
@@ -181,9 +181,10 @@ void LiveSpeaker::run_sound_thread() {
         }
         break;
       default:
-        changed_.wait(hold, [&] { return stopping_ || !at_rest(); });
+        changed_.wait(hold, [&] { return stopping_ || !at_rest() || (try_wanted_ && !tried_); });
         if (stopping_) break;
         if (card_usable_ && open_sound_card(hold)) break;
+        if (at_rest()) break;
         output_ = Output::timer;
         pace_start_ns_ = host::steady_nanoseconds();
         pace_frames_ = 0;
@@ -240,7 +241,10 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
     }
   }
   hold.lock();
+  tried_ = true;
+  changed_.notify_all();
   if (device == 0) {
+    output_ = Output::none;
     card_usable_ = false;
     path_ = SoundPath::timer_thread;
     note_ = "velloran: no sound (" + one_line(why) + "): the melodies kept their time in silence";
@@ -248,10 +252,7 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
   }
   const auto rate = static_cast<std::uint32_t>(have.freq);
   if (rate != engine_.options.rate) {
-    if (engine_.frames_done == 0 && at_rest()) {
-      RenderOptions render = engine_.options;
-      render.rate = rate;
-      reset_engine(engine_, render);
+    if (change_rate(engine_, rate)) {
       block_frames_ = frames;
     } else {
       // Notes were queued meanwhile at the renderer's rate: keep it, and let SDL convert.

@@ -8,8 +8,8 @@
 // stopped and the last edge and the filters have come to rest at exact zero) the sound card is
 // closed, or the timer thread sleeps, until the next role operation wakes it. The renderer then
 // goes on from the frame where it stopped, so the player's tick clock restarts with the player
-// as ever and nothing of the timing depends on the pause. The card is opened on a thread of the
-// speaker's own, so opening it never holds up the program's screen.
+// as ever and nothing of the timing depends on the pause. The card is opened, on a thread of the
+// speaker's own, when the first note comes, so the program's first screen never waits for it.
 
 #include <atomic>
 #include <condition_variable>
@@ -47,7 +47,8 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   LiveSpeaker(const LiveSpeaker&) = delete;
   LiveSpeaker& operator=(const LiveSpeaker&) = delete;
 
-  // These four wait until the first opening of the sound card has been tried.
+  // These four wait until the first opening of the sound card has been tried (it is tried on the
+  // first note, or now if none has come).
   // The path the sound takes now: the card, or the timer thread (for good once the card failed).
   SoundPath path() const;
   // The line for standard error at the end, once the terminal is restored ("" while sound plays).
@@ -100,10 +101,11 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   mutable std::condition_variable changed_;  // wakes the sound thread, and those waiting for it
   Output output_ = Output::none;
   SoundPath path_ = SoundPath::sound_card;
-  bool card_usable_ = true;    // false when muted, and once the card failed or was lost
-  bool tried_ = false;         // the first opening has been tried
-  bool card_settled_ = false;  // the callback found the speaker at rest
-  bool card_lost_ = false;     // the callback found the device gone
+  bool card_usable_ = true;          // false when muted, and once the card failed or was lost
+  bool tried_ = false;               // the first opening has been tried
+  mutable bool try_wanted_ = false;  // someone waits to know how the first opening goes
+  bool card_settled_ = false;        // the callback found the speaker at rest
+  bool card_lost_ = false;           // the callback found the device gone
   bool stopping_ = false;
   std::uint64_t openings_ = 0;
   std::string note_;

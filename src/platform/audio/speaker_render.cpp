@@ -319,6 +319,33 @@ bool divisor_sounds(std::uint16_t divisor, std::uint32_t rate) {
   return count > silent_divisor && std::uint64_t{timer_clock_hz} * 5 < count * rate * 2;
 }
 
+namespace {
+
+// What depends on the rate besides the times.
+void set_rate_filters(SpeakerEngine& engine) {
+  const std::uint32_t rate = engine.options.rate;
+  engine.dc_pole = std::exp(-2 * std::numbers::pi * 10.0 / rate);
+  engine.dc_powers = {1, engine.dc_pole, engine.dc_pole * engine.dc_pole,
+                      engine.dc_pole * engine.dc_pole * engine.dc_pole};
+  engine.cone_low_cut = butterworth(120, rate, true);
+  engine.cone_high_cut = butterworth(4300, rate, false);
+  engine.wake_interval_frames = rate / 20;
+}
+
+}  // namespace
+
+bool change_rate(SpeakerEngine& engine, std::uint32_t rate) {
+  if (engine.frames_done != 0) return false;
+  // Before the first frame every time is a whole number of clocks counted from 0, at `now` = 0:
+  // the same clocks at the new rate.
+  const std::uint32_t old = engine.options.rate;
+  engine.next_tick = engine.next_tick / old * rate;
+  engine.next_edge = engine.next_edge / old * rate;
+  engine.options.rate = rate;
+  set_rate_filters(engine);
+  return true;
+}
+
 void reset_engine(SpeakerEngine& engine, const RenderOptions& options) {
   step_table();  // built here, never in the tick context
   engine.options = options;
@@ -339,16 +366,11 @@ void reset_engine(SpeakerEngine& engine, const RenderOptions& options) {
   engine.level_steps.fill(0);
   engine.running_level = 0;
   engine.last_ringing = 0;
-  engine.dc_pole = std::exp(-2 * std::numbers::pi * 10.0 / options.rate);
-  engine.dc_powers = {1, engine.dc_pole, engine.dc_pole * engine.dc_pole,
-                      engine.dc_pole * engine.dc_pole * engine.dc_pole};
   engine.dc_in.fill(0);
   engine.dc_out.fill(0);
   engine.quiet_frames = 0;
-  engine.cone_low_cut = butterworth(120, options.rate, true);
-  engine.cone_high_cut = butterworth(4300, options.rate, false);
+  set_rate_filters(engine);
   engine.watched = nullptr;
-  engine.wake_interval_frames = options.rate / 20;
   engine.frames_since_wake = 0;
 }
 

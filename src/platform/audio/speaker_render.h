@@ -108,6 +108,11 @@ struct SpeakerEngine {
 
 void reset_engine(SpeakerEngine& engine, const RenderOptions& options);
 
+// Moves a renderer that has not rendered a frame yet to another rate, with whatever the role
+// operations have set up meanwhile (a tick clock started, a tone waiting). Returns false, and
+// changes nothing, once a frame has been rendered.
+bool change_rate(SpeakerEngine& engine, std::uint32_t rate);
+
 // Renders the next `frames` frames (at most max_block_frames), running the tick handler at each
 // tick that falls inside them.
 void render_block(SpeakerEngine& engine, float* out, std::size_t frames);
