@@ -269,8 +269,10 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
   output_ = Output::card;
   card_settled_ = false;
   card_lost_ = false;
-  // The callback waits for the lock, so the card can start before it is let go.
-  SDL_PauseAudioDevice(device_, 0);
+  // Started unlocked: SDL holds its device's lock around the callback, which takes ours.
+  hold.unlock();
+  SDL_PauseAudioDevice(device, 0);
+  hold.lock();
   return true;
 }
 
