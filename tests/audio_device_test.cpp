@@ -325,8 +325,13 @@ TEST(TimerThread, ASoundCardLostMidSongGivesWayToTheTimerAndTheNoteSaysSo) {
   EXPECT_EQ(speaker.path(), SoundPath::timer_thread);
   EXPECT_EQ(speaker.stderr_note().rfind("velloran: no sound (the sound device was lost)", 0), 0u)
       << speaker.stderr_note();
-  EXPECT_EQ(speaker.card_openings(), 2u);
+  // Lost at the first opening already or at the melody's; not tried again after that.
+  const std::uint64_t openings = speaker.card_openings();
+  EXPECT_LE(openings, 2u);
   ASSERT_TRUE(falls_asleep(speaker));
+  player.play({{1807, 20, 0}});
+  player.wait_idle();
+  EXPECT_EQ(speaker.card_openings(), openings);
 }
 
 TEST(TimerThread, BlockSizesFollowTheRate) {

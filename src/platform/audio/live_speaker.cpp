@@ -192,6 +192,8 @@ void LiveSpeaker::run_sound_thread() {
     }
   }
   if (device_ != 0) close_sound_card(hold);
+  // SDL keeps its error text per thread; this thread's goes with it.
+  SDL_TLSCleanup();
 }
 
 bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
