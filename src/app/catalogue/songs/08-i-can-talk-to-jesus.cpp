@@ -1,5 +1,12 @@
 // I Can Talk To Jesus (no reference; it sings the theme of its title): prayer as talking with
-// Jesus, who listens, comforts and is a friend.
+// Jesus, who is near and hears, who takes every thought and fear and comforts, a friend.
+//
+// A major, 4/4 in a lilting long-short rhythm (dotted quarter and eighth), an eighth-note pickup
+// pair, "I can", before every line of "I can"; one stanza in three phrases. The "I can" lines
+// rise from the low E and fall back; the two answering lines, "He is near to hear me pray" and
+// "He will comfort, hold me near", are the same line of music, a gentle climb to C sharp that
+// settles on the tonic, and each is followed by a breath. The third line starts from the top, E,
+// as if everything were poured out; the last comes home to the tonic on "friend".
 
 #include "app/catalogue/song_content.h"
 
@@ -7,18 +14,23 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "I can talk to Jesus any time of day,",    "He is near to listen every time I pray;",
-    "I can tell him every worry, every fear,", "He will comfort me and dry my tears;",
-    "I can talk to Jesus, he's my friend.",
+    "I can talk to Jesus every day;",          "He is near to hear me pray;",
+    "I can bring Him every thought and fear;", "He will comfort, hold me near;",
+    "I can talk to Jesus, He's my friend.",
 };
-// A major, 6/8: a gentle, lilting tune, quiet and close, like talking with a friend.
 constexpr std::string_view melody[] = {
-    "T60O2E8A8B8O3C+4O2B8A4F+8E4P8F+8G+8A8B4O3C+8O2B2.",
-    "E8A8B8O3C+4D8E4P8D4C+8O2B8O3C+8O2A8F+4F+8E2.",
-    "E8A8B8O3C+4E8D4C+8O2B4.B4O3C+8O2B4G+8A2.",
+    "T60O2E8A8B4.A8O3C+4.O2B8A4.F+8E4E8G+8A4.B8O3C+4.O2B8A2P4",
+    "O3C+8D8E4.D8C+4.O2B8A4.B8O3C+4O2E8G+8A4.B8O3C+4.O2B8A2P4",
+    "E8A8O3C+4.O2B8A8B8O3C+8O2B8A2.",
 };
+constexpr std::string_view stanza[] = {
+    "I can talk to Je -- sus ev -- ery day; He is near to hear me pray;",
+    "I can bring Him ev -- ery thought and fear; He will com -- fort, hold me near;",
+    "I can talk to Je -- sus, He's my friend.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_08{lyrics, melody, "A major", Metre::six_eight};
+const SongContent song_08{lyrics, melody, "A major", Metre::four_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
