@@ -1,4 +1,14 @@
-// The Lord's Prayer (Matthew 6:9-13): words and tune.
+// The Lord's Prayer (Matthew 6:9-13), in the words people know by heart: the Father's name
+// hallowed, His kingdom come and His will done on earth as in heaven; our daily bread; forgiveness
+// asked as we forgive; no leading into temptation, and deliverance from evil. The closing praise
+// ("for Yours is the kingdom") is left out, as the oldest copies of Matthew leave it out.
+//
+// E minor, 4/4, an eighth-note pickup; one stanza, a clause to a line, sung as a chant: the words
+// run on eighths as they are spoken, their stresses on the beats, and every clause ends on a long
+// note with a breath after it. "heaven" is sung on one note, as hymns sing it. The petitions for
+// the name and for bread are sung to the same notes, reaching the prayer's top, D, and falling to
+// A; "Your will be done" climbs to C and "as it is in heaven" rises to a half close on B. The last
+// phrase steps down through "temptation" and comes to rest on the tonic at "evil".
 
 #include "app/catalogue/song_content.h"
 
@@ -6,24 +16,30 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Our Father in heaven, holy is Your name;",
+    "Our Father in heaven,",
+    "Hallowed be Your name;",
     "Your kingdom come, Your will be done on earth",
-    "as it is in heaven. Give us our bread today,",
-    "and forgive us our debts, as we forgive",
-    "all those in debt to us, all who do us wrong.",
-    "Lead us not into temptation, but deliver us",
-    "from evil; for Yours is the kingdom,",
-    "the power, the glory, forever and ever. Amen.",
+    "As it is in heaven.",
+    "Give us our daily bread;",
+    "Forgive us as we forgive;",
+    "Lead us not into temptation,",
+    "Deliver us from evil.",
 };
-// E minor, 4/4. A quiet chant around one reciting note, a breath after every clause.
 constexpr std::string_view melody[] = {
-    "T60O2E8G8A4P8B8B4P4O3D8C8O2B4P8A8B4P4O3C8O2B8A4P8A8B2.",
-    "B8A8G4P4G8A8B4P4O3C8O2B8A4P8G8F+2.",
-    "G8G8A4P4G8F+8E4P8B8O3C8D4P8C8O2B8A2.",
-    "G8F+4P8B8B8O3D4P8D8E4P8E8D8O2B4P8O3C8O2B4P8A8G4P8F+4E2",
+    "T60O2E8G4A8B8B4P4O3D4C8O2B8O3C4.O2B8A2P4P8",
+    "A8B4.A8G4P8G8A4B4O3C4.O2B8A2P8P8G8F+8G4A4B4.",
+    "P8O3D4C8O2B8O3C4.O2B8A2P8P8P8G8A4B8A8G4.F+8E2P4P8",
+    "P8B4B4O3C8O2B8A8G8A4F+4P4P8G8A8B8B8A8G2E2P4P8",
 };
+constexpr std::string_view stanza[] = {
+    "Our Fa -- ther in heaven, Hal -- lowed _ be Your name;",
+    "Your king -- dom come, Your will be done on earth As it is in heaven.",
+    "Give us our dai -- ly bread; For -- give us as we for -- give;",
+    "Lead us not in -- to temp -- ta -- tion, De -- liv -- er us from e -- vil.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_22{lyrics, melody, "E minor", Metre::four_four};
+const SongContent song_22{lyrics, melody, "E minor", Metre::four_four, 8, sung};
 
 }  // namespace velloran::app::catalogue
