@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +81,29 @@ TEST(HostileEnvironment, WithoutTermTheTerminalIsTakenForAnXtermLikeOne) {
       }
     });
     EXPECT_TRUE(pty.wait_for([&] { return shows_text(pty, title_prompt); }));
+    end_and_check(pty);
+  }
+}
+
+// GNU screen's terminals erase in their own default colours: the program writes its blanks as
+// spaces there (no ECH, no ED but the first clear) and erases them where the terminal keeps the
+// colour.
+TEST(HostileEnvironment, TerminalsWithoutColourEraseGetSpacesInsteadOfErases) {
+  struct Case {
+    const char* term;
+    bool erases;
+  };
+  for (const Case c : {Case{"screen", false}, Case{"screen-256color", false},
+                       Case{"xterm-256color", true}, Case{"no-such-terminal", true}}) {
+    SCOPED_TRACE(c.term);
+    PtyTerminal pty;
+    start_program_with(pty, [&] { ::setenv("TERM", c.term, 1); });
+    ASSERT_TRUE(pty.wait_for([&] { return shows_text(pty, title_prompt); }));
+    pty.type(" ");
+    ASSERT_TRUE(pty.wait_for([&] { return shows_text(pty, "Press any key for Index Menu"); }));
+    const std::string& out = pty.output();
+    EXPECT_EQ(std::regex_search(out, std::regex("\x1b\\[[0-9]*X")), c.erases);
+    EXPECT_EQ(out.find("\x1b[2J"), out.rfind("\x1b[2J")) << "one clear only";
     end_and_check(pty);
   }
 }

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <regex>
+#include <sstream>
 #include <string>
 
+#include "no_bce_screen.h"
 #include "platform/host/cp437.h"
+#include "platform/terminal/terminal_pc.h"
 #include "platform/terminal/terminal_picture.h"
 #include "terminal_check.h"
 
@@ -225,12 +230,21 @@ TEST(TerminalPictureBytes, OneCellChangeIsOneMoveAndOneCharacter) {
   r.frame(cells);
   cells[cell_index(12, 40)] = {'A', 7};
   r.frame(cells);
-  EXPECT_EQ(r.last, "\x1b[?2026h\x1b[12;40HA\x1b[?2026l");
+  EXPECT_EQ(r.last, "\x1b[12;40HA");
   // Typing at a prompt: the character, and the cursor already stands after it.
   r.frame(cells, true, {25, 3}, true);
   cells[cell_index(25, 3)] = {'2', 7};
   r.frame(cells, true, {25, 4}, true);
-  EXPECT_EQ(r.last, "\x1b[?2026h2\x1b[?2026l");
+  EXPECT_EQ(r.last, "2");
+  // Backspace: back, a blank, back again.
+  cells[cell_index(25, 3)] = {' ', 7};
+  r.frame(cells, true, {25, 3}, true);
+  EXPECT_EQ(r.last, "\x1b[D \x1b[D");
+  // Two cells: inside synchronized output, which keeps the terminal from showing half a frame.
+  cells[cell_index(1, 1)] = {'x', 7};
+  cells[cell_index(25, 3)] = {'3', 7};
+  r.frame(cells, true, {25, 4}, true);
+  EXPECT_EQ(r.last, "\x1b[?2026h\x1b[Hx\x1b[25;3H3\x1b[?2026l");
 }
 
 TEST(TerminalPictureBytes, ColoursAsSgr) {
@@ -243,7 +257,164 @@ TEST(TerminalPictureBytes, ColoursAsSgr) {
     r.frame(cells);
     const std::string sgr =
         depth == ColourDepth::ansi16 ? "\x1b[93;44m" : "\x1b[38;2;255;255;85;48;2;0;0;170m";
-    EXPECT_EQ(r.last, "\x1b[?2026h\x1b[H" + sgr + "x\x1b[?2026l");
+    EXPECT_EQ(r.last, "\x1b[H" + sgr + "x");
+  }
+}
+
+// --- Terminals without background colour erase -------------------------------------------------
+
+TEST(TerminalTraitsOfTerm, BackgroundColourEraseFromTheTerminfoDatabase) {
+  EXPECT_TRUE(erases_in_colour("xterm-256color"));
+  EXPECT_TRUE(erases_in_colour("linux"));
+  EXPECT_FALSE(erases_in_colour("screen"));
+  EXPECT_FALSE(erases_in_colour("screen-256color"));
+  // Unknown or none: the common xterm-like terminal, which erases in colour.
+  EXPECT_TRUE(erases_in_colour("no-such-terminal-anywhere"));
+  EXPECT_TRUE(erases_in_colour(""));
+  EXPECT_TRUE(erases_in_colour(nullptr));
+}
+
+// Screens as the program draws them: a title panel of blue with text on its letter rows only, a
+// grey field with a few words, a prompt on black.
+CellMemory panel_screen() {
+  CellMemory cells{};
+  cells.fill({' ', 0x07});
+  const auto text = [&](int row, int column, std::string_view words, std::uint8_t attribute) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      cells[cell_index(row, column + static_cast<int>(i))] = {static_cast<std::uint8_t>(words[i]),
+                                                              attribute};
+    }
+  };
+  for (int row = 2; row <= 6; ++row) text(row, 5, std::string(70, ' '), 0x1F);
+  text(4, 30, "A TITLE IN THE PANEL", 0x1E);
+  for (int row = 9; row <= 20; ++row) text(row, 11, std::string(60, ' '), 0x70);
+  text(12, 20, "1. A song", 0x70);
+  text(13, 20, "2. Another song", 0x74);
+  text(23, 2, "Song number? ", 0x0F);
+  return cells;
+}
+
+// The frames of a session: the panel from nothing, a digit typed, the panel's field turned
+// green, the grey field cleared to black.
+std::vector<std::string> session_frames(const TerminalTraits& traits) {
+  std::vector<std::string> frames;
+  TerminalPicture picture;
+  CellMemory cells = panel_screen();
+  const auto frame = [&](CursorPlace cursor) {
+    frames.emplace_back();
+    render_frame(picture, {cells, true, cursor, true}, traits, frames.back());
+  };
+  frame({23, 15});
+  cells[cell_index(23, 15)] = {'7', 0x0F};
+  frame({23, 16});
+  for (int row = 2; row <= 6; ++row) {
+    for (int column = 5; column < 75; ++column) {
+      cells[cell_index(row, column)].attribute =
+          static_cast<std::uint8_t>((cells[cell_index(row, column)].attribute & 0x0F) | 0x20);
+    }
+  }
+  frame({23, 16});
+  for (int row = 9; row <= 20; ++row) {
+    for (int column = 11; column < 71; ++column) cells[cell_index(row, column)] = {' ', 0x07};
+  }
+  frame({23, 16});
+  return frames;
+}
+
+struct Capabilities {
+  const char* name;
+  ColourDepth depth;
+  bool erase_in_colour;
+};
+constexpr Capabilities capability_sets[] = {
+    {"ansi16-bce", ColourDepth::ansi16, true},
+    {"ansi16-no-bce", ColourDepth::ansi16, false},
+    {"truecolour-bce", ColourDepth::truecolour, true},
+    {"truecolour-no-bce", ColourDepth::truecolour, false},
+};
+
+class TerminalCapabilities : public ::testing::TestWithParam<Capabilities> {};
+
+// On a terminal without colour erase the blanks are spaces: every cell shows its colour there
+// too. On one with it, long runs of blanks are still erased in one sequence.
+TEST_P(TerminalCapabilities, EveryFrameShowsRightOnTheTerminalsItIsFor) {
+  const Capabilities c = GetParam();
+  const TerminalTraits traits{c.depth, c.erase_in_colour};
+  const bool truecolour = c.depth == ColourDepth::truecolour;
+  Renderer r(c.depth);
+  NoBceScreen plain;
+  TerminalPicture picture;
+  CellMemory cells = every_code_and_colour();
+  std::mt19937 random(777);
+  std::string sent;
+  for (int round = 0; round < 120; ++round) {
+    if (round % 10 == 1) {
+      // A field of one colour, as the screens clear theirs.
+      const std::size_t from = random() % (cells.size() - 400);
+      const auto attribute = static_cast<std::uint8_t>((random() % 8) << 4 | 7);
+      std::fill(cells.begin() + static_cast<std::ptrdiff_t>(from),
+                cells.begin() + static_cast<std::ptrdiff_t>(from + 1 + random() % 400),
+                ScreenCell{' ', attribute});
+    } else if (round > 0) {
+      for (int k = 0; k < 30; ++k) {
+        cells[random() % cells.size()] = {static_cast<std::uint8_t>(random() % 256),
+                                          static_cast<std::uint8_t>(random() % 128)};
+      }
+    }
+    std::string out;
+    render_frame(picture, {cells, true, {1, 1}, false}, traits, out);
+    sent += out;
+    r.screen.feed(out);
+    if (!c.erase_in_colour) {
+      plain.feed(out);
+      ASSERT_EQ(no_bce_mismatch(plain, cells, truecolour), "") << "round " << round;
+    }
+    ASSERT_EQ(picture_mismatch(r.screen, cells, r.check()), "") << "round " << round;
+  }
+  const bool erased = std::regex_search(sent, std::regex("\x1b\\[[0-9]*X"));
+  EXPECT_EQ(erased, c.erase_in_colour);
+}
+
+// The bytes of a session, byte for byte as recorded in tests/golden/terminal/<capabilities>.ansi
+// (VELLORAN_UPDATE_GOLDEN=1 writes them anew), so that a change to what reaches the terminal is
+// seen in review.
+TEST_P(TerminalCapabilities, SessionBytesAsRecorded) {
+  const Capabilities c = GetParam();
+  std::string sent;
+  for (const std::string& frame : session_frames({c.depth, c.erase_in_colour})) sent += frame;
+  const std::string path =
+      std::string(VELLORAN_SOURCE_DIR) + "/tests/golden/terminal/" + c.name + ".ansi";
+  if (std::getenv("VELLORAN_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(path, std::ios::binary) << sent;
+  }
+  std::ifstream file(path, std::ios::binary);
+  ASSERT_TRUE(file) << path;
+  std::stringstream recorded;
+  recorded << file.rdbuf();
+  EXPECT_EQ(sent, recorded.str()) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, TerminalCapabilities, ::testing::ValuesIn(capability_sets),
+                         [](const ::testing::TestParamInfo<Capabilities>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (ch == '-') ch = '_';
+                           }
+                           return name;
+                         });
+
+// What the bce form does on a terminal without it: the blanks show the terminal's own colours
+// (what GNU screen showed), which the model of such a terminal catches.
+TEST(TerminalWithoutBce, TheShortFormThereLeavesTheTerminalsOwnBackground) {
+  const CellMemory cells = panel_screen();
+  for (const bool erase_in_colour : {true, false}) {
+    TerminalPicture picture;
+    std::string out;
+    render_frame(picture, {cells, true, {1, 1}, false}, {ColourDepth::ansi16, erase_in_colour},
+                 out);
+    NoBceScreen plain;
+    plain.feed(out);
+    EXPECT_EQ(no_bce_mismatch(plain, cells, false).empty(), !erase_in_colour);
   }
 }
 

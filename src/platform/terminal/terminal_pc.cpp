@@ -100,8 +100,8 @@ std::string terminal_type_problem(const char* term) {
   return {};
 }
 
-TerminalPc::TerminalPc(int input_fd, int output_fd, ColourDepth depth)
-    : input_fd_(input_fd), output_fd_(output_fd), depth_(depth) {
+TerminalPc::TerminalPc(int input_fd, int output_fd, TerminalTraits traits)
+    : input_fd_(input_fd), output_fd_(output_fd), traits_(traits) {
   if (instance_exists.exchange(true)) throw std::logic_error("one terminal at a time");
   frame_.reserve(1 << 16);
   termios found{};
@@ -207,13 +207,13 @@ void TerminalPc::present() {
   frame_.clear();
   if (size_.columns < screen_columns || size_.rows < screen_rows) {
     if (notice_size_.columns != size_.columns || notice_size_.rows != size_.rows) {
-      render_size_notice(picture_, size_.columns, size_.rows, depth_, frame_);
+      render_size_notice(picture_, size_.columns, size_.rows, traits_.depth, frame_);
       notice_size_ = size_;
     }
   } else {
     notice_size_ = {0, 0};
     const bool blink_visible = blink_visible_at(host::steady_nanoseconds());
-    render_frame(picture_, {cells_, blink_visible, cursor_, cursor_visible_}, depth_, frame_);
+    render_frame(picture_, {cells_, blink_visible, cursor_, cursor_visible_}, traits_, frame_);
   }
   send(frame_);
 }

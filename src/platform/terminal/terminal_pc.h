@@ -21,6 +21,11 @@ std::string terminal_problem(int input_fd, int output_fd);
 // sequences, as every terminal emulator of today does.
 std::string terminal_type_problem(const char* term);
 
+// Whether the terminal of this TERM erases in the background colour ("bce"), from the terminfo
+// database. A TERM the database does not know (or none) is taken to, as the xterm-like terminals
+// of today do: like the rest of the common sequences the program drives whatever TERM says.
+bool erases_in_colour(const char* term);
+
 struct TerminalSize {
   int columns = screen_columns;
   int rows = screen_rows;
@@ -29,7 +34,7 @@ struct TerminalSize {
 // Only one exists at a time: the signal handlers reach it through static data.
 class TerminalPc final : public Display, public Keyboard, public Waiter {
  public:
-  TerminalPc(int input_fd, int output_fd, ColourDepth depth);
+  TerminalPc(int input_fd, int output_fd, TerminalTraits traits);
   ~TerminalPc() override;
   TerminalPc(const TerminalPc&) = delete;
   TerminalPc& operator=(const TerminalPc&) = delete;
@@ -74,7 +79,7 @@ class TerminalPc final : public Display, public Keyboard, public Waiter {
 
   int input_fd_;
   int output_fd_;
-  ColourDepth depth_;
+  TerminalTraits traits_;
   CellMemory cells_{};
   CursorPlace cursor_{1, 1};
   bool cursor_visible_ = false;

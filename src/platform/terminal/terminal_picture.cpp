@@ -192,16 +192,195 @@ struct FrameWriter {
     }
   }
 
-  void clear_terminal() {
+  // Without background colour erase the cleared cells show the terminal's own background, which
+  // no cell of ours has: every cell is drawn after it.
+  void clear_terminal(bool erase_in_colour) {
     set_pen(7, 0);  // the pen always holds a colour of ours, never the terminal's default
     out += "\x1b[2J";
-    shown.cells.fill(ShownCell{U' ', any_foreground, 0});
+    shown.cells.fill(cleared_cell(erase_in_colour));
     shown.grid_known = true;
+  }
+
+  static ShownCell cleared_cell(bool erase_in_colour) {
+    return {U' ', any_foreground, erase_in_colour ? std::uint8_t{0} : unknown_background};
   }
 };
 
 // Erasing a run of blanks costs about 6 bytes and a move after it; below this, spaces are cheaper.
 constexpr int shortest_erase = 10;
+
+// --- planning: which cells change, in which colour order, as writes or erases -----------------
+
+// One step of a frame: the wanted cell at `index` written, or `erase` blanks from it erased.
+struct FrameStep {
+  std::uint16_t index;
+  std::uint16_t erase;
+};
+
+struct FramePlan {
+  std::array<ShownCell, screen_rows * screen_columns> want;
+  std::array<FrameStep, screen_rows * screen_columns> steps;
+  std::size_t step_count = 0;
+  std::size_t cells_changed = 0;
+};
+
+struct Pen {
+  std::uint8_t foreground, background;
+};
+
+// The pens of the changed cells in drawing order, one pass each: a pen change costs up to 32
+// bytes, a move 3 to 8. The pen in force comes first, if any cell needs it; blanks go with the
+// first pen of their background; the pen of the text before a visible cursor comes last, so that
+// typing goes on in it.
+struct PenOrder {
+  std::array<Pen, 16 * 8 + 8> pens{};
+  std::size_t count = 0;
+};
+
+PenOrder order_pens(const FramePlan& plan,
+                    const std::array<ShownCell, screen_rows * screen_columns>& before,
+                    int pen_foreground, int pen_background, const WantedPicture& wanted) {
+  PenOrder order;
+  std::array<std::array<bool, 16>, 8> pen_listed{};
+  std::array<bool, 8> blanks_changed{};
+  std::array<bool, 8> background_listed{};
+  const auto list_pen = [&](std::uint8_t foreground, std::uint8_t background) {
+    if (pen_listed[background][foreground]) return;
+    pen_listed[background][foreground] = true;
+    background_listed[background] = true;
+    order.pens[order.count++] = {foreground, background};
+  };
+  const auto& want = plan.want;
+  if (pen_foreground >= 0 && pen_background >= 0) {
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (want[i] != before[i] && want[i].foreground == pen_foreground &&
+          want[i].background == pen_background) {
+        list_pen(want[i].foreground, want[i].background);
+        break;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (want[i] == before[i]) continue;
+    if (want[i].foreground == any_foreground) {
+      blanks_changed[want[i].background] = true;
+    } else {
+      list_pen(want[i].foreground, want[i].background);
+    }
+  }
+  for (std::uint8_t background = 0; background < 8; ++background) {
+    if (blanks_changed[background] && !background_listed[background]) {
+      background_listed[background] = true;
+      order.pens[order.count++] = {any_foreground, background};
+    }
+  }
+  if (wanted.cursor_visible && order.count > 1) {
+    for (int column = wanted.cursor.column - 1; column >= 1; --column) {
+      const ShownCell& cell = want[cell_index(wanted.cursor.row, column)];
+      if (cell.foreground == any_foreground) continue;
+      for (std::size_t p = 0; p + 1 < order.count; ++p) {
+        if (order.pens[p].foreground == cell.foreground &&
+            order.pens[p].background == cell.background) {
+          std::rotate(order.pens.begin() + static_cast<std::ptrdiff_t>(p),
+                      order.pens.begin() + static_cast<std::ptrdiff_t>(p) + 1,
+                      order.pens.begin() + static_cast<std::ptrdiff_t>(order.count));
+          break;
+        }
+      }
+      break;
+    }
+  }
+  return order;
+}
+
+// The steps that turn `shown` into `wanted`; a terminal not yet known is planned for as cleared.
+void plan_frame(const TerminalPicture& shown, const WantedPicture& wanted, bool erase_in_colour,
+                FramePlan& plan) {
+  for (std::size_t i = 0; i < plan.want.size(); ++i) {
+    plan.want[i] = shown_cell(wanted.cells[i], wanted.blink_visible);
+  }
+  std::array<ShownCell, screen_rows * screen_columns> cleared;
+  if (!shown.grid_known) cleared.fill(FrameWriter::cleared_cell(erase_in_colour));
+  const auto& before = shown.grid_known ? shown.cells : cleared;
+  const auto& want = plan.want;
+  plan.step_count = 0;
+  plan.cells_changed = 0;
+  for (std::size_t i = 0; i < want.size(); ++i) plan.cells_changed += want[i] != before[i];
+  if (plan.cells_changed == 0) return;
+
+  const PenOrder order = shown.grid_known ? order_pens(plan, before, shown.pen_foreground,
+                                                       shown.pen_background, wanted)
+                                          : order_pens(plan, before, 7, 0, wanted);
+  for (std::size_t p = 0; p < order.count; ++p) {
+    const Pen pen = order.pens[p];
+    const bool takes_blanks = [&] {
+      for (std::size_t q = 0; q < p; ++q) {
+        if (order.pens[q].background == pen.background) return false;
+      }
+      return true;
+    }();
+    for (int row = 1; row <= screen_rows; ++row) {
+      int column = 1;
+      while (column <= screen_columns) {
+        const std::size_t at = cell_index(row, column);
+        const ShownCell& cell = want[at];
+        const bool blank = cell.foreground == any_foreground;
+        const bool in_pass = cell.background == pen.background &&
+                             (blank ? takes_blanks : cell.foreground == pen.foreground);
+        if (!in_pass || cell == before[at]) {
+          ++column;
+          continue;
+        }
+        if (blank && erase_in_colour) {
+          // A run of blanks of one colour, up to its last cell that needs changing.
+          int run = 0;
+          int needed = 0;
+          for (int c = column; c <= screen_columns; ++c) {
+            const ShownCell& next = want[cell_index(row, c)];
+            if (next != cell) break;
+            ++run;
+            if (next != before[cell_index(row, c)]) needed = run;
+          }
+          if (needed >= shortest_erase) {
+            plan.steps[plan.step_count++] = {static_cast<std::uint16_t>(at),
+                                             static_cast<std::uint16_t>(needed)};
+            column += needed;
+            continue;
+          }
+        }
+        plan.steps[plan.step_count++] = {static_cast<std::uint16_t>(at), 0};
+        ++column;
+      }
+    }
+  }
+}
+
+// --- drawing: the bytes of a plan ---------------------------------------------------------------
+
+void draw_frame(FrameWriter& frame, const FramePlan& plan, const WantedPicture& wanted,
+                bool erase_in_colour) {
+  TerminalPicture& shown = frame.shown;
+  if (!shown.grid_known) frame.clear_terminal(erase_in_colour);
+  for (std::size_t s = 0; s < plan.step_count; ++s) {
+    const FrameStep step = plan.steps[s];
+    const int row = step.index / screen_columns + 1;
+    const int column = step.index % screen_columns + 1;
+    const ShownCell& cell = plan.want[step.index];
+    if (step.erase != 0) {
+      frame.erase_cells(row, column, step.erase, cell.background);
+    } else {
+      frame.write_cell(row, column, cell);
+    }
+  }
+  if (wanted.cursor_visible) {
+    frame.move_to(wanted.cursor.row, wanted.cursor.column);
+    if (!shown.cursor_shown) frame.out += "\x1b[?25h";
+    shown.cursor_shown = true;
+  } else if (shown.cursor_shown) {
+    frame.out += "\x1b[?25l";
+    shown.cursor_shown = false;
+  }
+}
 
 }  // namespace
 
@@ -246,130 +425,21 @@ std::int64_t next_blink_change(std::int64_t steady_ns) {
   return (steady_ns / blink_half_ns + 1) * blink_half_ns;
 }
 
-void render_frame(TerminalPicture& shown, const WantedPicture& wanted, ColourDepth depth,
-                  std::string& out) {
+void render_frame(TerminalPicture& shown, const WantedPicture& wanted,
+                  const TerminalTraits& terminal, std::string& out) {
+  static thread_local FramePlan plan;
+  plan_frame(shown, wanted, terminal.erase_in_colour, plan);
+  // A frame of one cell cannot be seen half drawn: it goes without the synchronized-output
+  // brackets, so that a typed character costs only itself.
+  const bool bracketed = plan.cells_changed > 1 || !shown.grid_known;
   const std::size_t start = out.size();
-  out += begin_frame;
+  if (bracketed) out += begin_frame;
   const std::size_t body = out.size();
-  FrameWriter frame{shown, depth, out};
-  if (!shown.grid_known) frame.clear_terminal();
-
-  std::array<ShownCell, screen_rows * screen_columns> want;
-  for (std::size_t i = 0; i < want.size(); ++i)
-    want[i] = shown_cell(wanted.cells[i], wanted.blink_visible);
-
-  // The changed cells are drawn one pen at a time, each pen's cells in reading order: a pen
-  // change costs up to 32 bytes, a move 3 to 8. Blanks go with the first pen of their
-  // background.
-  struct Pen {
-    std::uint8_t foreground, background;
-  };
-  std::array<Pen, 16 * 8 + 8> pens{};
-  std::size_t pen_count = 0;
-  std::array<std::array<bool, 16>, 8> pen_listed{};
-  std::array<bool, 8> blanks_changed{};
-  std::array<bool, 8> background_listed{};
-  const auto list_pen = [&](std::uint8_t foreground, std::uint8_t background) {
-    if (pen_listed[background][foreground]) return;
-    pen_listed[background][foreground] = true;
-    background_listed[background] = true;
-    pens[pen_count++] = {foreground, background};
-  };
-  if (shown.pen_foreground >= 0 && shown.pen_background >= 0) {
-    // The pen in force first, if any cell needs it.
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      if (want[i] != shown.cells[i] && want[i].foreground == shown.pen_foreground &&
-          want[i].background == shown.pen_background) {
-        list_pen(want[i].foreground, want[i].background);
-        break;
-      }
-    }
-  }
-  for (std::size_t i = 0; i < want.size(); ++i) {
-    if (want[i] == shown.cells[i]) continue;
-    if (want[i].foreground == any_foreground) {
-      blanks_changed[want[i].background] = true;
-    } else {
-      list_pen(want[i].foreground, want[i].background);
-    }
-  }
-  for (std::uint8_t background = 0; background < 8; ++background) {
-    if (blanks_changed[background] && !background_listed[background]) {
-      background_listed[background] = true;
-      pens[pen_count++] = {any_foreground, background};
-    }
-  }
-
-  if (wanted.cursor_visible && pen_count > 1) {
-    // Typing goes on in the colour of the text before the cursor: that pen is left in force.
-    for (int column = wanted.cursor.column - 1; column >= 1; --column) {
-      const ShownCell& cell = want[cell_index(wanted.cursor.row, column)];
-      if (cell.foreground == any_foreground) continue;
-      for (std::size_t p = 0; p + 1 < pen_count; ++p) {
-        if (pens[p].foreground == cell.foreground && pens[p].background == cell.background) {
-          std::rotate(pens.begin() + static_cast<std::ptrdiff_t>(p),
-                      pens.begin() + static_cast<std::ptrdiff_t>(p) + 1,
-                      pens.begin() + static_cast<std::ptrdiff_t>(pen_count));
-          break;
-        }
-      }
-      break;
-    }
-  }
-
-  for (std::size_t p = 0; p < pen_count; ++p) {
-    const Pen pen = pens[p];
-    const bool takes_blanks = [&] {
-      for (std::size_t q = 0; q < p; ++q) {
-        if (pens[q].background == pen.background) return false;
-      }
-      return true;
-    }();
-    for (int row = 1; row <= screen_rows; ++row) {
-      int column = 1;
-      while (column <= screen_columns) {
-        const ShownCell& cell = want[cell_index(row, column)];
-        const bool blank = cell.foreground == any_foreground;
-        const bool in_pass = cell.background == pen.background &&
-                             (blank ? takes_blanks : cell.foreground == pen.foreground);
-        if (!in_pass || cell == shown.cells[cell_index(row, column)]) {
-          ++column;
-          continue;
-        }
-        if (blank) {
-          // A run of blanks of one colour, up to its last cell that needs changing.
-          int run = 0;
-          int needed = 0;
-          for (int c = column; c <= screen_columns; ++c) {
-            const ShownCell& next = want[cell_index(row, c)];
-            if (next != cell) break;
-            ++run;
-            if (next != shown.cells[cell_index(row, c)]) needed = run;
-          }
-          if (needed >= shortest_erase) {
-            frame.erase_cells(row, column, needed, cell.background);
-            column += needed;
-            continue;
-          }
-        }
-        frame.write_cell(row, column, cell);
-        ++column;
-      }
-    }
-  }
-
-  if (wanted.cursor_visible) {
-    frame.move_to(wanted.cursor.row, wanted.cursor.column);
-    if (!shown.cursor_shown) out += "\x1b[?25h";
-    shown.cursor_shown = true;
-  } else if (shown.cursor_shown) {
-    out += "\x1b[?25l";
-    shown.cursor_shown = false;
-  }
-
+  FrameWriter frame{shown, terminal.depth, out};
+  draw_frame(frame, plan, wanted, terminal.erase_in_colour);
   if (out.size() == body) {
     out.resize(start);
-  } else {
+  } else if (bracketed) {
     out += end_frame;
   }
 }

@@ -29,6 +29,10 @@ int ansi_colour(int pc_colour);
 
 inline constexpr std::uint8_t any_foreground = 0xFF;
 
+// A cell erased by a terminal without background colour erase shows the terminal's own
+// background colour, which is none of ours.
+inline constexpr std::uint8_t unknown_background = 0xFF;
+
 // One cell as the terminal shows it. A blank shows no foreground, so any pen will do for it.
 struct ShownCell {
   char32_t glyph = U' ';
@@ -67,10 +71,22 @@ struct WantedPicture {
   bool cursor_visible;
 };
 
-// Appends to `out` the bytes of one frame that turn `shown` into `wanted`, inside synchronized
-// output, and updates `shown`. Appends nothing when nothing would change.
-void render_frame(TerminalPicture& shown, const WantedPicture& wanted, ColourDepth depth,
-                  std::string& out);
+// What the terminal can do that changes the bytes of a frame.
+struct TerminalTraits {
+  // From the colour depth alone: a terminal that erases in colour, as most do.
+  TerminalTraits(ColourDepth colours, bool erases_in_colour = true)
+      : depth(colours), erase_in_colour(erases_in_colour) {}
+  ColourDepth depth;
+  // Erasing (ECH, ED) fills with the pen's background colour ("bce"); without it blanks are
+  // written as spaces.
+  bool erase_in_colour;
+};
+
+// Appends to `out` the bytes of one frame that turn `shown` into `wanted`, and updates `shown`.
+// A frame that changes more than one cell comes inside synchronized output. Appends nothing when
+// nothing would change.
+void render_frame(TerminalPicture& shown, const WantedPicture& wanted,
+                  const TerminalTraits& terminal, std::string& out);
 
 // The notice shown instead of the grid while the terminal is smaller than 80 x 25. Afterwards the
 // grid is not known, so the next frame draws all of it.
