@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,27 @@ TEST(CliSongbook, WithoutLilyPondTheBookSaysWhatToInstall) {
             "velloran: the songbook is engraved by LilyPond: install the Debian package "
             "lilypond\n");
   EXPECT_FALSE(fs::exists(scratch / "book.pdf"));
+}
+
+// A stand-in engraver that ends the program with SIGTERM while it works: the program ends with
+// 128 + 15, leaving neither the book's temporary file nor the engraver's folder behind.
+TEST(CliSongbook, AnEndingSignalWhileEngravingLeavesNothingBehind) {
+  const Scratch scratch;
+  fs::create_directory(scratch / "bin");
+  fs::create_directory(scratch / "tmp");
+  fs::create_directory(scratch / "out");
+  {
+    std::ofstream script(scratch / "bin/lilypond");
+    script << "#!/bin/sh\nkill -TERM $PPID\nsleep 0.3\nexit 1\n";
+  }
+  fs::permissions(scratch / "bin/lilypond", fs::perms::owner_all);
+  const RunResult r = run_velloran({"songbook", scratch / "out/book.pdf"}, [&] {
+    ::setenv("PATH", (scratch / "bin:/usr/bin:/bin").c_str(), 1);
+    ::setenv("TMPDIR", (scratch / "tmp").c_str(), 1);
+  });
+  EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
+  EXPECT_TRUE(fs::is_empty(scratch / "out"));
+  EXPECT_TRUE(fs::is_empty(scratch / "tmp"));
 }
 
 TEST(CliSongbook, TheBookOfChosenSongs) {

@@ -1,6 +1,8 @@
 #include "cli/notation/engrave.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -69,8 +71,11 @@ bool program_on_path(const std::string& program) {
   }
 }
 
-Result<std::vector<std::uint8_t>> engrave_pdf(const std::string& source,
-                                              const std::string& program) {
+namespace {
+
+Result<std::vector<std::uint8_t>> engrave_in_private_folder(const std::string& source,
+                                                            const std::string& program,
+                                                            const sigset_t& child_mask) {
   PrivateFolder folder;
   if (folder.path.empty())
     return Problem{std::string("cannot make a temporary folder: ") + std::strerror(errno)};
@@ -95,9 +100,19 @@ Result<std::vector<std::uint8_t>> engrave_pdf(const std::string& source,
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // The engraver starts with the signal mask and dispositions of an ordinary program.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setsigmask(&attributes, &child_mask);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
   pid_t pid = -1;
   const int spawned =
-      ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+      ::posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0)
     return Problem{"cannot run " + program + ": " + std::strerror(spawned) +
@@ -114,6 +129,21 @@ Result<std::vector<std::uint8_t>> engrave_pdf(const std::string& source,
   if (!pdf) return Problem{program + " made no PDF"};
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(pdf),
                                    std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> engrave_pdf(const std::string& source,
+                                              const std::string& program) {
+  // An ending signal (Ctrl-C reaches LilyPond too) waits until the private folder is gone; it
+  // then takes its course as soon as the mask is back.
+  sigset_t ending, previous;
+  sigemptyset(&ending);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+  pthread_sigmask(SIG_BLOCK, &ending, &previous);
+  Result<std::vector<std::uint8_t>> pdf = engrave_in_private_folder(source, program, previous);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return pdf;
 }
 
 }  // namespace velloran::cli::notation
