@@ -381,6 +381,11 @@ TEST(ExportTarget, PipesDevicesAndStandardOutputAreWrittenStraightThrough) {
   EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
   EXPECT_TRUE(to_stdout.out == expected) << to_stdout.out.size() << " bytes";
 
+  // /dev/stdout, the kernel's link to the pipe.
+  const RunResult by_name = run_velloran({"export", "--rate", "8000", "7", "/dev/stdout"});
+  EXPECT_EQ(by_name.status, 0) << by_name.err;
+  EXPECT_TRUE(by_name.out == expected) << by_name.out.size() << " bytes";
+
   // A named pipe: its reader gets the whole file, and the pipe stays a pipe.
   const std::string fifo = folder / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -407,15 +412,22 @@ TEST(ExportTarget, PipesDevicesAndStandardOutputAreWrittenStraightThrough) {
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"null-link", "pipe", "plain.wav"}));
 }
 
-TEST(ExportTarget, StandardOutputOnATerminalIsRefused) {
-  PtyTerminal pty(5, 80);
-  start_on_terminal(pty, {"export", "5", "-"});
-  const std::optional<int> status = pty.wait_exit(std::chrono::seconds(10));
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
-  EXPECT_NE(pty.output().find("velloran: standard output is a terminal"), std::string::npos)
-      << pty.output();
-  EXPECT_LT(pty.output().size(), 200u);
+TEST(ExportTarget, ATerminalIsRefused) {
+  const struct {
+    std::string target, message;
+  } cases[] = {
+      {"-", "velloran: standard output is a terminal"},
+      {"/dev/stdout", "velloran: cannot write '/dev/stdout': it is a terminal"},
+  };
+  for (const auto& c : cases) {
+    PtyTerminal pty(5, 80);
+    start_on_terminal(pty, {"export", "5", c.target});
+    const std::optional<int> status = pty.wait_exit(std::chrono::seconds(10));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+    EXPECT_NE(pty.output().find(c.message), std::string::npos) << pty.output();
+    EXPECT_LT(pty.output().size(), 200u);
+  }
 }
 
 TEST(ExportTarget, ALinkIsFollowedAndTheFileItNamesIsReplacedBesideItself) {

@@ -201,22 +201,24 @@ Result<OutputFile> open_output(const std::string& name) {
     file.buffer_.reserve(buffer_bytes);
     return file;
   }
+  // A pipe or a device, by whatever name (/dev/stdout is a link the kernel makes to the pipe).
+  struct stat info {};
+  if (::stat(name.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
+    file.kind_ = OutputKind::stream;
+    file.descriptor_ = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file.descriptor_ < 0) return refuse(std::strerror(errno));
+    if (::isatty(file.descriptor_) == 1) return refuse("it is a terminal");
+    file.buffer_.reserve(buffer_bytes);
+    return file;
+  }
   Result<std::string> target = follow_links(name);
   if (!target) return refuse(target.problem().message);
   file.target_ = *target;
   const std::string base = base_of(file.target_);
   if (base.empty() || base == "." || base == "..") return refuse(std::strerror(EISDIR));
 
-  struct stat info {};
   const bool exists = ::stat(file.target_.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) return refuse(std::strerror(EISDIR));
-  if (exists && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
-    file.kind_ = OutputKind::stream;
-    file.descriptor_ = ::open(file.target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (file.descriptor_ < 0) return refuse(std::strerror(errno));
-    file.buffer_.reserve(buffer_bytes);
-    return file;
-  }
   if (exists && !S_ISREG(info.st_mode))
     return refuse("not a regular file, a pipe or a character device");
 
