@@ -195,7 +195,7 @@ TEST(CliInfo, TheManualPageNamesEveryCommandAndOption) {
   EXPECT_NE(page.find("\"velloran " VELLORAN_VERSION "\""), std::string::npos);
   for (const char* word : {".B list", ".BI show", ".BI play", ".BI export", "\\-\\-json",
                            "\\-\\-string", "\\-\\-rate", "\\-\\-all", "\\-\\-mute", "\\-\\-window",
-                           "\\-\\-help", "\\-\\-version", ".SH EXIT STATUS"})
+                           "\\-\\-help", "\\-\\-version", "\\-\\-bits", ".SH EXIT STATUS"})
     EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 
