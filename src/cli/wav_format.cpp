@@ -17,7 +17,9 @@ constexpr std::uint8_t subtype_pcm[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x
                                           0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71};
 constexpr std::uint32_t speaker_front_center = 0x4;
 constexpr std::uint32_t riff_limit = 0xFFFFFFFF;
-constexpr std::uint64_t seed = 0x9E3779B97F4A7C15u;
+constexpr std::uint32_t seed = 0x5EED0D17u;
+constexpr std::size_t dither_run = 256;
+constexpr std::size_t dither_lanes = 8;
 
 struct Bytes {
   std::vector<std::uint8_t>& out;
@@ -74,15 +76,20 @@ inline std::int32_t nearest(float value) {
   return std::bit_cast<std::int32_t>(shifted) - 0x4B400000;
 }
 
-// Samples to 16-bit values, with the dither where the sound is not digital silence.
-inline void quantise16(const float* __restrict in, const float* __restrict dither,
-                       std::int16_t* __restrict out, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const float s = in[i];
-    float v = (s < -1.0f ? -1.0f : s > 1.0f ? 1.0f : s) * 32767.0f;
-    v += s != 0.0f ? dither[i] : 0.0f;
-    v = v < -32768.0f ? -32768.0f : v > 32767.0f ? 32767.0f : v;
-    out[i] = static_cast<std::int16_t>(nearest(v));
+// Samples to 16-bit values, with the dither where the sound is not digital silence. The choices
+// are made on the bits, so that no comparison of floats stands in the way of doing several
+// samples at once.
+void quantise16(const float* __restrict in, const float* __restrict dither,
+                std::int16_t* __restrict out) {
+  for (std::size_t i = 0; i < dither_run; ++i) {
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(in[i]);
+    const std::uint32_t size = bits & 0x7FFFFFFFu;
+    bits = size > 0x3F800000u ? (bits & 0x80000000u) | 0x3F800000u : bits;  // within +-1
+    const std::uint32_t silent = size == 0 ? 0u : 0xFFFFFFFFu;
+    const std::uint32_t noise = std::bit_cast<std::uint32_t>(dither[i]) & silent;
+    const float v = std::bit_cast<float>(bits) * 32767.0f + std::bit_cast<float>(noise);
+    const std::int32_t q = nearest(v);
+    out[i] = static_cast<std::int16_t>(q < -32768 ? -32768 : q > 32767 ? 32767 : q);
   }
 }
 
@@ -159,18 +166,34 @@ std::vector<std::uint8_t> wav_trailer(SampleFormat format, std::uint64_t frames)
 }
 
 SampleEncoder::SampleEncoder(SampleFormat format, Dither dither)
-    : format_(format), dither_(dither == Dither::tpdf), state_(seed) {}
+    : format_(format), dither_(dither == Dither::tpdf) {
+  // Distinct non-zero starts, each stirred a little so that the lanes do not move in step.
+  std::uint32_t x = seed;
+  for (std::uint32_t& lane : lanes_) {
+    for (int i = 0; i < 8; ++i) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+    }
+    lane = x;
+  }
+}
 
-// The dither of sample n: two uniform values from splitmix64 of (seed + n), summed: triangular on
-// (-1, 1). A function of the sample's place, not of a chain, so that many are made at once.
-float SampleEncoder::next_dither() {
-  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-  z ^= z >> 31;
-  const std::int64_t sum = std::int64_t{static_cast<std::uint32_t>(z >> 32)} +
-                           static_cast<std::uint32_t>(z) - (std::int64_t{1} << 32);
-  return static_cast<float>(sum) * (1.0f / 4294967296.0f);
+// Eight xorshift32 generators side by side, sample n taking the next value of generator n mod 8:
+// the two halves of a value are two uniform values, whose sum is triangular on (-1, 1). Side by
+// side, with shifts and exclusive ors only, they make eight values at once.
+void SampleEncoder::make_dither(float* __restrict out) {
+  for (std::size_t i = 0; i < dither_run; i += dither_lanes) {
+    for (std::size_t k = 0; k < dither_lanes; ++k) {
+      std::uint32_t x = lanes_[k];
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      lanes_[k] = x;
+      const auto sum = static_cast<std::int32_t>(x & 0xFFFFu) + static_cast<std::int32_t>(x >> 16);
+      out[i + k] = static_cast<float>(sum - 65535) * (1.0f / 65536.0f);
+    }
+  }
 }
 
 void SampleEncoder::encode(std::span<const float> samples, std::vector<std::uint8_t>& out) {
@@ -188,26 +211,25 @@ void SampleEncoder::encode(std::span<const float> samples, std::vector<std::uint
     }
     return;
   }
-  // In runs: the dither first (one generator, in order), then the arithmetic, which the compiler
-  // can do several samples at a time.
-  constexpr std::size_t run = 256;
-  float dither[run];
-  for (std::size_t from = 0; from < samples.size(); from += run) {
-    const std::size_t count = std::min(run, samples.size() - from);
+  // In runs of a length the compiler knows (the last one padded with silence): the dither, then
+  // the arithmetic, each several samples at a time.
+  float dither[dither_run];
+  float padded[dither_run];
+  for (std::size_t from = 0; from < samples.size(); from += dither_run) {
+    const std::size_t count = std::min(dither_run, samples.size() - from);
     const float* in = samples.data() + from;
+    if (count < dither_run) {
+      std::fill(std::copy(in, in + count, padded), padded + dither_run, 0.0f);
+      in = padded;
+    }
     if (dither_) {
-      for (std::size_t i = 0; i < count; ++i) dither[i] = next_dither();
+      make_dither(dither);
     } else {
-      std::fill(dither, dither + count, 0.0f);
+      std::fill(dither, dither + dither_run, 0.0f);
     }
     if (format_ == SampleFormat::pcm16) {
-      std::int16_t values[run];
-      // A whole run has a length the compiler knows.
-      if (count == run) {
-        quantise16(in, dither, values, run);
-      } else {
-        quantise16(in, dither, values, count);
-      }
+      std::int16_t values[dither_run];
+      quantise16(in, dither, values);
       if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(at, values, count * 2);
         at += count * 2;

@@ -3,6 +3,7 @@
 // limit of RIFF's sizes) and the samples in 16-bit or 24-bit PCM, TPDF-dithered, or as 32-bit
 // floats. The sizes are known before the first sample, so a file streams into a pipe as well.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -34,11 +35,13 @@ class SampleEncoder {
   void encode(std::span<const float> samples, std::vector<std::uint8_t>& out);
 
  private:
-  float next_dither();
+  // The dither of the next 256 samples, in steps (a shorter last run of a file uses the first
+  // values and leaves the rest unused).
+  void make_dither(float* out);
 
   SampleFormat format_;
   bool dither_;
-  std::uint64_t state_;
+  std::array<std::uint32_t, 8> lanes_{};
 };
 
 // A whole file in memory.
