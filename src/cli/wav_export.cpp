@@ -14,6 +14,8 @@ namespace {
 
 // Bytes gathered before they go to the output.
 constexpr std::size_t chunk_bytes = std::size_t{1} << 16;
+// Frames handed to the encoder at a time.
+constexpr std::size_t encode_frames = 4096;
 // Frames between two reports of progress.
 constexpr std::uint64_t progress_interval_frames = std::uint64_t{1} << 20;
 
@@ -41,6 +43,9 @@ Result<void> export_melody(std::span<const std::string_view> phrases, std::uint6
   std::vector<std::uint8_t> chunk = wav_header(settings.format, settings.rate, total);
   chunk.reserve(chunk_bytes + platform::audio::max_block_frames * 4);
   SampleEncoder encoder(settings.format);
+  // The renderer's blocks are short (a player tick); the encoder takes them in longer runs.
+  std::vector<float> pending;
+  pending.reserve(encode_frames + platform::audio::max_block_frames);
   std::uint64_t delivered = 0;
   std::uint64_t next_report = progress_interval_frames;
 
@@ -59,8 +64,13 @@ Result<void> export_melody(std::span<const std::string_view> phrases, std::uint6
   speaker.set_block_sink([&](std::span<const float> block) {
     const std::size_t wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), total - delivered));
-    encoder.encode(block.first(wanted), chunk);
+    pending.insert(pending.end(), block.begin(),
+                   block.begin() + static_cast<std::ptrdiff_t>(wanted));
     delivered += wanted;
+    if (pending.size() >= encode_frames) {
+      encoder.encode(std::span<const float>(pending).first(encode_frames), chunk);
+      pending.erase(pending.begin(), pending.begin() + encode_frames);
+    }
     if (chunk.size() >= chunk_bytes) send();
     if (progress && delivered >= next_report) {
       next_report = delivered + progress_interval_frames;
@@ -74,6 +84,7 @@ Result<void> export_melody(std::span<const std::string_view> phrases, std::uint6
     music::wait_player_idle();
     if (speaker.frames_rendered() < total)
       speaker.render_frames(static_cast<std::size_t>(total - speaker.frames_rendered()));
+    encoder.encode(pending, chunk);
     const std::vector<std::uint8_t> trailer = wav_trailer(settings.format, total);
     chunk.insert(chunk.end(), trailer.begin(), trailer.end());
     send();
