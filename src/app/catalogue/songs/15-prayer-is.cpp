@@ -1,4 +1,13 @@
-// Prayer Is (on the theme of its title): words and tune.
+// Prayer Is (on the theme of its title): prayer as Jesus taught it and the letters commend it:
+// speaking to the Father, waiting on Him, bringing Him every care (Philippians 4:6) and resting in
+// His love.
+//
+// G major, 4/4, no pickup: every line opens on the downbeat with the same figure for "Prayer is",
+// B and A and B again, so that the words that begin each line are heard as one answer given four
+// times. The lines run in quick eighths through their weak syllables and settle on a long note
+// and a breath. "waiting for His quiet voice" and "resting in His faithful love" are sung to the
+// same notes, falling from E to the tonic, so that waiting and resting sound alike; "every care"
+// reaches the song's top, E, on "care" before it is laid down on "God".
 
 #include "app/catalogue/song_content.h"
 
@@ -6,19 +15,24 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Prayer is talking with my Father above,",
-    "prayer is listening for His quiet voice,",
-    "prayer is bringing each care to the Lord,",
-    "prayer is resting in His faithful love.",
+    "Prayer is talking with my Father on high,",
+    "Prayer is waiting for His quiet voice,",
+    "Prayer is bringing every care to God,",
+    "Prayer is resting in His faithful love.",
 };
-// G major, 4/4. Quiet and unhurried; each line opens with the same "prayer is" figure.
 constexpr std::string_view melody[] = {
-    "T60O2B4A8B8O3D4C8O2B8A2.P4B4A8G8E4G4A1",
-    "O3D4E8D8C4O2B4A2.P4B4O3C8D8E4D8C8O2B1",
-    "B4A8B8O3D4C8O2B8A2.P4G4A4F+2G1",
+    "T60O2B4A4B8O3C8D8C8O2B4A8G8A4P4",
+    "B4A4B8O3C8D8E8D4O2B4G4.P8B4A4B8O3C8D8D8E4D4O2B4P4",
+    "B4A4B8O3C8D8E8D4O2B4G2",
 };
+constexpr std::string_view stanza[] = {
+    "Prayer is talk -- ing with my Fa -- ther on high,",
+    "Prayer is wait -- ing for His qui -- et voice, Prayer is bring -- ing ev -- ery care to God,",
+    "Prayer is rest -- ing in His faith -- ful love.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_15{lyrics, melody, "G major", Metre::four_four};
+const SongContent song_15{lyrics, melody, "G major", Metre::four_four, 0, sung};
 
 }  // namespace velloran::app::catalogue
