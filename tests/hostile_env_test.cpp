@@ -320,6 +320,41 @@ TEST(HostileEnvironment, TerminalClosedUnderTheProgramEndsItAsAHangUp) {
   }
 }
 
+// A thread that cannot start (here: no room for its stack, whose size is the stack limit's) ends
+// the program with one line on standard error, once the terminal is handed back, and status 1.
+TEST(HostileEnvironment, AThreadThatCannotStartIsOneLineAfterTheHandBack) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer's runtime does not start under so large a stack limit";
+#endif
+  for (const bool with_sound : {false, true}) {
+    SCOPED_TRACE(with_sound ? "sound card" : "muted");
+    PtyTerminal pty;
+    start_program_with(pty, [&] {
+      rlimit huge_stacks{rlim_t{1} << 46, rlim_t{1} << 46};
+      ::setrlimit(RLIMIT_STACK, &huge_stacks);
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (!with_sound) {
+        ::execl(VELLORAN_BINARY, VELLORAN_BINARY, "--mute", static_cast<char*>(nullptr));
+      }
+    });
+    const auto status = pty.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_TRUE(handed_back(pty));
+    const std::string& out = pty.output();
+    const std::size_t left = out.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    const std::size_t note = out.find("velloran: a thread cannot start: ", left);
+    EXPECT_NE(note, std::string::npos) << out.substr(left);
+    EXPECT_EQ(out.find("terminate called"), std::string::npos) << out;
+    // One line, the last thing written.
+    if (note != std::string::npos) {
+      EXPECT_EQ(out.find('\n', note), out.size() - 1) << out;
+    }
+  }
+}
+
 // --- Signals back to back ------------------------------------------------------------------------
 
 enum class Before { menu, melody_on_sound_card, melody_on_timer, stopped_by_tstp, stopped_by_stop };

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <system_error>
 
 namespace velloran::platform::host {
 
@@ -196,7 +197,11 @@ ThreadSignalsBlocked::~ThreadSignalsBlocked() {
 
 std::thread start_thread(std::function<void()> body) {
   const ThreadSignalsBlocked blocked;
-  return std::thread(std::move(body));
+  try {
+    return std::thread(std::move(body));
+  } catch (const std::system_error& failure) {
+    throw std::system_error(failure.code(), "a thread cannot start");
+  }
 }
 
 }  // namespace velloran::platform::host

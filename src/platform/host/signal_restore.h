@@ -48,8 +48,8 @@ class ThreadSignalsBlocked {
   sigset_t previous_;
 };
 
-// A thread of the program, the main thread's signals blocked in it. Throws std::system_error when
-// the thread cannot start.
+// A thread of the program, the main thread's signals blocked in it. Throws std::system_error ("a
+// thread cannot start: ...") when the thread cannot start.
 std::thread start_thread(std::function<void()> body);
 
 }  // namespace velloran::platform::host
