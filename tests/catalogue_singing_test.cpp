@@ -333,8 +333,10 @@ std::string bare(std::string_view text) {
   return word;
 }
 
+// Only a word of one syllable is judged: a longer word carries its own stress.
 bool unstressed(const SungSyllable& syllable) {
-  return !syllable.word_goes_on && unstressed_words().contains(bare(syllable.text));
+  return !syllable.word_goes_on && !syllable.word_went_on &&
+         unstressed_words().contains(bare(syllable.text));
 }
 
 std::vector<std::string> stress_problems(const Layout& layout) {
@@ -343,9 +345,7 @@ std::vector<std::string> stress_problems(const Layout& layout) {
   for (const SungLine& line : layout.song_lines) {
     const std::vector<PlacedNote>& notes = layout.stanzas[line.stanza];
     const PlacedNote& first = notes[line.first];
-    // A word of two syllables or more opens on its own stress; only single words are judged.
-    const bool single = first.syllable && !first.syllable->word_goes_on;
-    if (single && unstressed(*first.syllable) &&
+    if (first.syllable && unstressed(*first.syllable) &&
         on_strong_beat(first.timing.onset, content.metre, content.pickup)) {
       problems.push_back(song_line_name(layout, line) + " opens with " +
                          in_quotes(first.syllable->text) + " on a strong beat: give it a pickup");
@@ -602,6 +602,8 @@ TEST(SungNotation, ReadsSyllablesJointsAndHolds) {
   EXPECT_EQ((*phrase)[0].text, "Free");
   EXPECT_TRUE((*phrase)[0].word_goes_on);
   EXPECT_FALSE((*phrase)[1].word_goes_on);
+  EXPECT_TRUE((*phrase)[1].word_went_on);
+  EXPECT_FALSE((*phrase)[2].word_went_on);
   EXPECT_TRUE((*phrase)[7].hold);
   EXPECT_EQ(words_sung(*phrase),
             (std::vector<std::string>{"Freedom!", "Christ", "has", "set", "us", "free,"}));
@@ -776,6 +778,13 @@ TEST(SingingRules, ALineMarkStartsALineOfTheSong) {
   EXPECT_EQ(problems[1],
             "song 99, stanza 1, phrase 3, the line \"shall not want.\" opens with \"shall\" on a "
             "strong beat: give it a pickup");
+  // The last syllable of a longer word is not a word of its own: "wor -- thy" does not end on
+  // "thy".
+  const std::string_view worthy_lines[] = {lyrics[0], lyrics[1], "I shall be worthy"};
+  const std::string_view worthy[] = {good_words[0], good_words[1], "I shall be wor -- thy"};
+  const std::string_view worthy_tune[] = {tune[0], tune[1], "C8D2E8E8C2.P8"};
+  const SungStanza worthy_stanza[] = {worthy};
+  EXPECT_TRUE(stress_problems(with(worthy_stanza, worthy_lines, worthy_tune)).empty());
   // An auxiliary or an object pronoun that ends its clause is stressed, and may close a line.
   const std::string_view lines[] = {lyrics[0], lyrics[1], "I shall not want what I am"};
   const std::string_view closing[] = {good_words[0], good_words[1], "I shall not want what I am"};

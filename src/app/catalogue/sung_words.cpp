@@ -68,15 +68,15 @@ Result<SungPhrase> read_sung_phrase(std::string_view notation) {
     if (token == hold_mark) {
       if (phrase.empty()) return Problem{where + ": a hold with no syllable before it"};
       if (joint_due) return Problem{where + ": a hold after \"--\", inside no syllable"};
-      phrase.push_back({token, true, false});
+      phrase.push_back({.text = token, .hold = true});
       continue;
     }
     if (token.find(syllable_joint) != std::string_view::npos ||
         token.find(hold_mark) != std::string_view::npos) {
       return Problem{where + ": \"--\" and \"_\" stand between spaces"};
     }
+    phrase.push_back({.text = token, .word_went_on = joint_due});
     joint_due = false;
-    phrase.push_back({token, false, false});
   }
   if (joint_due) return Problem{"the phrase ends in \"--\", with no syllable after it"};
   if (!phrase.empty()) phrase.back().line_ends = true;

@@ -24,6 +24,7 @@ struct SungSyllable {
   std::string_view text;      // as written, punctuation included; the hold mark for a hold
   bool hold = false;          // the syllable before it goes on over this note
   bool word_goes_on = false;  // a later syllable of the same word follows
+  bool word_went_on = false;  // an earlier syllable of the same word came before
   bool line_ends = false;     // the last note of a line of the song
 };
 
