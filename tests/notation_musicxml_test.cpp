@@ -112,8 +112,20 @@ ReadScore read_score(const std::string& text) {
     for (const xmlNode* direction : children(measure, "direction"))
       if (const xmlNode* sound = child(direction, "sound"))
         read.tempo = std::atoi(attribute(sound, "tempo").c_str());
+    int beam_open = 0;  // level 1
     for (const xmlNode* note : children(measure, "note")) {
       const int duration = std::atoi(text_of(child(note, "duration")).c_str());
+      // Beams join eighths and shorter notes and close within their bar.
+      for (const xmlNode* beam : children(note, "beam")) {
+        if (attribute(beam, "number") != "1") continue;
+        const std::string kind = text_of(beam);
+        const std::string type = text_of(child(note, "type"));
+        EXPECT_TRUE(type != "quarter" && type != "half" && type != "whole") << type;
+        EXPECT_TRUE(child(note, "pitch")) << "a beamed rest";
+        const int before = beam_open;
+        beam_open += kind == "begin" ? 1 : kind == "end" ? -1 : 0;
+        EXPECT_EQ(before, kind == "begin" ? 0 : 1) << kind;
+      }
       bar += duration;
       bool starts_tie = false, ends_tie = false;
       for (const xmlNode* tie : children(note, "tie")) {
@@ -151,6 +163,7 @@ ReadScore read_score(const std::string& text) {
       }
       read.notes.push_back(std::move(read_note));
     }
+    EXPECT_EQ(beam_open, 0) << "a beam left open at a barline";
     read.bar_durations.push_back(bar);
   }
   EXPECT_FALSE(tie_open) << "a tie left open at the end";
@@ -306,6 +319,23 @@ TEST(MusicXml, PitchesAreSpelledInTheKey) {
   EXPECT_NE(f_text.find("<step>B</step>\n          <alter>-1</alter>"), std::string::npos);
   EXPECT_EQ(f_text.find("<step>A</step>\n          <alter>1</alter>"), std::string::npos);
   EXPECT_EQ(f_text.find("<accidental>"), std::string::npos);
+}
+
+// Song 5's second bar runs A8 G8 A8 B8 C4. G8: two beamed pairs, one for each beat, and the
+// eighth after the dotted quarter alone.
+TEST(MusicXml, EighthsAreBeamedByTheBeat) {
+  const auto score = cli::notation::score_of(app::song_record(5));
+  ASSERT_TRUE(score.ok());
+  const std::string text = cli::notation::musicxml_document(*score, "velloran");
+  const std::size_t bar = text.find("<measure number=\"2\">");
+  const std::size_t next = text.find("<measure number=\"3\">");
+  ASSERT_NE(bar, std::string::npos);
+  std::vector<std::string> beams;
+  for (std::size_t at = text.find("<beam", bar); at < next; at = text.find("<beam", at + 1)) {
+    const std::size_t open = text.find('>', at) + 1;
+    beams.push_back(text.substr(open, text.find('<', open) - open));
+  }
+  EXPECT_EQ(beams, (std::vector<std::string>{"begin", "end", "begin", "end"}));
 }
 
 TEST(MusicXml, LilyPondsImporterTakesEverySong) {

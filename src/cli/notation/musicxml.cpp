@@ -97,6 +97,52 @@ std::map<char, int> signature_alters(const Key& key) {
   return alters;
 }
 
+// How each piece of a bar is beamed, level by level ("begin", "continue", "end", "forward hook",
+// "backward hook"; empty for none): eighths and shorter notes are beamed within a beat (a
+// quarter, or a dotted quarter in 6/8), rests breaking the beam.
+std::vector<std::array<std::string_view, 2>> beams_of(const Bar& bar, const Score& score) {
+  std::vector<std::array<std::string_view, 2>> beams(bar.pieces.size());
+  const int beat = score.metre.beat_type == 8 ? 3 * units_per_whole / 8 : units_per_quarter;
+  // Where each piece starts in its bar; a pickup bar is placed against the end of a full one.
+  std::vector<int> starts;
+  int at = bar.implicit ? score.metre.bar_units() - bar.units : 0;
+  for (const NotePiece& piece : bar.pieces) {
+    starts.push_back(at);
+    at += piece.units;
+  }
+  auto beamable = [&](std::size_t i, int level) {
+    const int longest = level == 0 ? units_per_whole / 8 : units_per_whole / 16;
+    return score.notes[bar.pieces[i].note].pitch && bar.pieces[i].base_units <= longest;
+  };
+  for (int level = 0; level < 2; ++level) {
+    std::size_t i = 0;
+    while (i < bar.pieces.size()) {
+      if (!beamable(i, level)) {
+        ++i;
+        continue;
+      }
+      // A run of beamable pieces within one beat (for the second level, within a run of the
+      // first).
+      std::size_t end = i + 1;
+      while (end < bar.pieces.size() && beamable(end, level) &&
+             starts[end] / beat == starts[i] / beat)
+        ++end;
+      if (end - i >= 2) {
+        beams[i][level] = "begin";
+        for (std::size_t k = i + 1; k + 1 < end; ++k) beams[k][level] = "continue";
+        beams[end - 1][level] = "end";
+      } else if (level == 1 && !beams[i][0].empty()) {
+        beams[i][level] = beams[i][0] == "begin" ? "forward hook" : "backward hook";
+      }
+      i = end;
+    }
+  }
+  // The second level only where the first runs.
+  for (auto& levels : beams)
+    if (levels[0].empty()) levels[1] = {};
+  return beams;
+}
+
 class Writer {
  public:
   void open(std::string_view element, std::string_view attributes = {}) {
@@ -237,7 +283,9 @@ std::string musicxml_document(const Score& score, const std::string& software) {
     }
     // Accidentals hold to the end of the bar, for the step in that octave.
     std::map<std::pair<char, int>, int> in_force;
-    for (const NotePiece& piece : bar.pieces) {
+    const auto beams = beams_of(bar, score);
+    for (std::size_t p = 0; p < bar.pieces.size(); ++p) {
+      const NotePiece& piece = bar.pieces[p];
       const ScoreNote& note = score.notes[piece.note];
       out.open("note");
       if (note.pitch) {
@@ -270,6 +318,10 @@ std::string musicxml_document(const Score& score, const std::string& software) {
         }
         in_force[place] = note.pitch->alter;
       }
+      for (int level = 0; level < 2; ++level)
+        if (!beams[p][static_cast<std::size_t>(level)].empty())
+          out.leaf("beam", beams[p][static_cast<std::size_t>(level)],
+                   "number=\"" + std::to_string(level + 1) + "\"");
       if (tied_from || tied_to) {
         out.open("notations");
         if (tied_from) out.empty("tied", "type=\"stop\"");
