@@ -1,4 +1,14 @@
-// Submit To One Another (Ephesians 5:20-21): words and tune.
+// Submit To One Another (Ephesians 5:20-21): always give thanks to God the Father for everything,
+// in the name of our Lord Jesus Christ, and submit to one another out of reverence for Christ. The
+// second verse keeps the passage's own words; its reason is reverence for Christ, not fear of men.
+//
+// D major, 3/4, a quarter-note pickup; one stanza of iambic lines, 10.10.14.10, a stress on every
+// downbeat, each on a half note with its weak syllable on the third beat, as a gracious minuet
+// bows. "Give thanks to God the Father" steps down the scale from the upper D to the tonic;
+// "always, in the name of Christ our Lord" rises and settles on the dominant. The long line
+// "Submit to one another out of reverence for Christ" climbs step by step to the song's peak, E,
+// on "out", and bows back down to a half close. The last line, "Give thanks to God, and each to
+// each submit", is sung to the notes of the first, so the thanks and the yielding sound as one.
 
 #include "app/catalogue/song_content.h"
 
@@ -6,19 +16,25 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Give thanks to God the Father, always and for all,",
-    "in the name of Jesus Christ, our Lord and King;",
-    "and in the fear of God, submit to one another,",
-    "each heart made humble, serving one another.",
+    "Give thanks to God the Father for all things,",
+    "And always, in the name of Christ our Lord;",
+    "Submit to one another out of reverence for Christ;",
+    "Give thanks to God, and each to each submit.",
 };
-// D major, 3/4. A gracious, thankful minuet that bows down step by step at the end.
 constexpr std::string_view melody[] = {
-    "T80O2D4F+4A4B2A4G4F+4E4F+2P4A4B4O3C+4D2O2A4B4A4G4A2.",
-    "O3D2C+4O2B4A4B4O3C+2P4O2A4B4O3C+4D4E4F+4E2.",
-    "F+4E4D4O2B2A4B2P4A4F+4G4E4F+4E4D2.",
+    "T80O2A4O3D2C+4O2B2A4G2F+4E2E4D2P8F+8A2B4A2G4F+2G4A2B4A2",
+    "P8A8B2A4B2O3C+4D2C+4E2D4C+4.O2B8A8G8A4P4",
+    "A4O3D2C+4O2B2A4G2F+4E2E4D2",
 };
+constexpr std::string_view stanza[] = {
+    "Give thanks to God the Fa -- ther for all things, And al -- ways, in the name of Christ our "
+    "Lord;",
+    "Sub -- mit to one an -- oth -- er out of rev -- er -- ence for Christ;",
+    "Give thanks to God, and each to each sub -- mit.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_17{lyrics, melody, "D major", Metre::three_four};
+const SongContent song_17{lyrics, melody, "D major", Metre::three_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
