@@ -25,7 +25,8 @@
 // of a whole note after the phrase begins (its rests included), then one every bar; every phrase
 // fills whole bars, so the beats run on unbroken from phrase to phrase.
 //
-// What the checks ask of a set song (tests/catalogue_singing_test.cpp, `ctest -R Singing`):
+// What the checks ask of a set song (tests/catalogue_singing_test.cpp; run them with
+// `ctest --preset default -R 'Singing|Sung'`):
 // - one syllable or hold per note, phrase by phrase and stanza by stanza; a hold follows a sung
 //   syllable of its phrase, and a stanza holds at most one for every eight notes;
 // - a line of the song that begins with an unstressed word (an article, a preposition, a
