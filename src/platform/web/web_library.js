@@ -24,8 +24,8 @@ mergeInto(LibraryManager.library, {
     var page = Module['velloranPage'];
     if (page.wake) page.wake();
   },
-  velloran_web_show: function (rgba) {
-    Module['velloranPage'].show(HEAPU8.subarray(rgba, rgba + 720 * 400 * 4));
+  velloran_web_show: function (rgba, x, y, w, h) {
+    Module['velloranPage'].show(HEAPU8.subarray(rgba, rgba + 720 * 400 * 4), x, y, w, h);
   },
   velloran_web_border: function (rgb) {
     Module['velloranPage'].border(rgb);

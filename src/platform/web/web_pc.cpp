@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/host/bios_keys.h"
 #include "platform/host/host_clock.h"
@@ -14,8 +15,9 @@ extern "C" {
 // stack is put aside meanwhile and the browser runs.
 void velloran_web_sleep(double ms);
 void velloran_web_wake();
-// Shows the 720 x 400 picture, 4 bytes a pixel (red, green, blue, 255).
-void velloran_web_show(const std::uint8_t* rgba);
+// Shows the 720 x 400 picture, 4 bytes a pixel (red, green, blue, 255), of which only the
+// rectangle at (x, y), w x h pixels, has changed.
+void velloran_web_show(const std::uint8_t* rgba, int x, int y, int w, int h);
 void velloran_web_border(std::uint32_t rgb);
 void velloran_web_full_screen();
 void velloran_web_ended(int status);
@@ -70,15 +72,24 @@ std::int64_t WebPc::elapsed_ns() const {
 void WebPc::present() {
   const window::PictureState state =
       window::picture_state_at(cursor_, cursor_visible_, window::frame_at(elapsed_ns()));
-  if (!window::update_raster(raster_, glyphs_, cells_, state)) return;
+  const std::optional<window::CellRect> changed =
+      window::update_raster(raster_, glyphs_, cells_, state);
+  if (!changed) return;
   ++rasters_;
-  for (std::size_t i = 0; i < raster_.pixels.size(); ++i) {
-    const std::uint32_t pixel = raster_.pixels[i];
-    rgba_[i * 4] = static_cast<std::uint8_t>(pixel >> 16);
-    rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
-    rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixel);
+  const int x = (changed->first_column - 1) * window::cell_width;
+  const int y = (changed->first_row - 1) * window::cell_height;
+  const int w = (changed->last_column - changed->first_column + 1) * window::cell_width;
+  const int h = (changed->last_row - changed->first_row + 1) * window::cell_height;
+  for (int line = y; line < y + h; ++line) {
+    for (int column = x; column < x + w; ++column) {
+      const std::size_t at = static_cast<std::size_t>(line) * window::picture_width + column;
+      const std::uint32_t pixel = raster_.pixels[at];
+      rgba_[at * 4] = static_cast<std::uint8_t>(pixel >> 16);
+      rgba_[at * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
+      rgba_[at * 4 + 2] = static_cast<std::uint8_t>(pixel);
+    }
   }
-  velloran_web_show(rgba_.data());
+  velloran_web_show(rgba_.data(), x, y, w, h);
 }
 
 KeyCode WebPc::take_key() {

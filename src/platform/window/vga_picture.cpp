@@ -25,9 +25,9 @@ CellGlyphs cell_glyphs(const Cp437Font& font) {
 }
 
 void draw_picture(const CellGlyphs& glyphs, const CellMemory& cells, const PictureState& state,
-                  std::span<std::uint32_t> pixels, int pitch) {
-  for (int row = 1; row <= screen_rows; ++row) {
-    for (int column = 1; column <= screen_columns; ++column) {
+                  std::span<std::uint32_t> pixels, int pitch, const CellRect& part) {
+  for (int row = part.first_row; row <= part.last_row; ++row) {
+    for (int column = part.first_column; column <= part.last_column; ++column) {
       const ScreenCell cell = cells[cell_index(row, column)];
       const std::uint32_t foreground = vga_palette[cell.attribute & 0x0F];
       const std::uint32_t background = vga_palette[(cell.attribute >> 4) & 0x07];
@@ -81,23 +81,49 @@ std::int64_t ns_until_blink_change(bool cursor_visible, bool blinking_cells,
   return std::max<std::int64_t>(0, frame_time_ns(next) - elapsed_ns);
 }
 
-bool update_raster(Raster& raster, const CellGlyphs& glyphs, const CellMemory& cells,
-                   const PictureState& state) {
-  const PictureState& drawn = raster.drawn_state;
-  const bool same_cursor = state.cursor_drawn == drawn.cursor_drawn &&
-                           (!state.cursor_drawn || (state.cursor.row == drawn.cursor.row &&
-                                                    state.cursor.column == drawn.cursor.column));
-  const bool same_blink = state.blinking_characters_drawn == drawn.blinking_characters_drawn;
-  if (raster.valid && same_cursor && cells == raster.drawn_cells &&
-      (same_blink || !raster.blinking_cells)) {
-    return false;
+std::optional<CellRect> update_raster(Raster& raster, const CellGlyphs& glyphs,
+                                      const CellMemory& cells, const PictureState& state) {
+  std::optional<CellRect> changed;
+  const auto add = [&changed](int row, int column) {
+    if (!changed) {
+      changed = CellRect{row, column, row, column};
+      return;
+    }
+    changed->first_row = std::min(changed->first_row, row);
+    changed->first_column = std::min(changed->first_column, column);
+    changed->last_row = std::max(changed->last_row, row);
+    changed->last_column = std::max(changed->last_column, column);
+  };
+  if (!raster.valid) {
+    changed = CellRect{};
+  } else {
+    const bool blink_turned =
+        state.blinking_characters_drawn != raster.drawn_state.blinking_characters_drawn;
+    for (int row = 1; row <= screen_rows; ++row) {
+      for (int column = 1; column <= screen_columns; ++column) {
+        const int at = cell_index(row, column);
+        if (cells[at] != raster.drawn_cells[at] ||
+            (blink_turned && (cells[at].attribute & blink_bit) != 0)) {
+          add(row, column);
+        }
+      }
+    }
+    const PictureState& drawn = raster.drawn_state;
+    const bool cursor_moved = state.cursor_drawn != drawn.cursor_drawn ||
+                              (state.cursor_drawn && (state.cursor.row != drawn.cursor.row ||
+                                                      state.cursor.column != drawn.cursor.column));
+    if (cursor_moved) {
+      if (drawn.cursor_drawn) add(drawn.cursor.row, drawn.cursor.column);
+      if (state.cursor_drawn) add(state.cursor.row, state.cursor.column);
+    }
   }
+  raster.drawn_state = state;
+  if (!changed) return std::nullopt;
   raster.drawn_cells = cells;
   raster.blinking_cells = any_blinking_cell(cells);
-  raster.drawn_state = state;
-  draw_picture(glyphs, cells, state, raster.pixels, picture_width);
+  draw_picture(glyphs, cells, state, raster.pixels, picture_width, *changed);
   raster.valid = true;
-  return true;
+  return changed;
 }
 
 }  // namespace velloran::platform::window

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -58,9 +59,19 @@ struct PictureState {
   bool blinking_characters_drawn = true;  // in the shown half of the blink
 };
 
-// Draws the whole grid into `pixels`, 720 x 400, `pitch` pixels a row.
+// A rectangle of cells, rows and columns from 1, both ends included.
+struct CellRect {
+  int first_row = 1;
+  int first_column = 1;
+  int last_row = screen_rows;
+  int last_column = screen_columns;
+  friend bool operator==(const CellRect&, const CellRect&) = default;
+};
+
+// Draws the cells of `part` (the whole grid unless told) into `pixels`, 720 x 400, `pitch`
+// pixels a row.
 void draw_picture(const CellGlyphs& glyphs, const CellMemory& cells, const PictureState& state,
-                  std::span<std::uint32_t> pixels, int pitch);
+                  std::span<std::uint32_t> pixels, int pitch, const CellRect& part = {});
 
 // Whether any cell has the blink bit (the picture changes with the blink only then).
 bool any_blinking_cell(const CellMemory& cells);
@@ -86,8 +97,10 @@ struct Raster {
   bool blinking_cells = false;  // of the cells drawn
 };
 
-// Draws the picture into `raster` if it differs from what is there; returns whether it drew.
-bool update_raster(Raster& raster, const CellGlyphs& glyphs, const CellMemory& cells,
-                   const PictureState& state);
+// Draws into `raster` the cells whose picture differs from what is there (a changed cell, a
+// blinking cell when the blink turns, the cursor's old and new place); returns the rectangle
+// around those it drew, nullopt when nothing changed.
+std::optional<CellRect> update_raster(Raster& raster, const CellGlyphs& glyphs,
+                                      const CellMemory& cells, const PictureState& state);
 
 }  // namespace velloran::platform::window

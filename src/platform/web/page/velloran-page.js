@@ -22,13 +22,31 @@
   let prescaleX = 1;
   let prescaleY = 1;
 
-  function draw() {
-    prescaledContext.imageSmoothingEnabled = false;
-    prescaledContext.drawImage(picture, 0, 0, prescaled.width, prescaled.height);
-    const exact = canvas.width === prescaled.width && canvas.height === prescaled.height;
-    view.imageSmoothingEnabled = !exact;
-    view.imageSmoothingQuality = 'high';
-    view.drawImage(prescaled, 0, 0, canvas.width, canvas.height);
+  // Draws the part (x, y, w, h) of the picture anew, or all of it.
+  function draw(x = 0, y = 0, w = width, h = height) {
+    const clipped = (context, left, top, right, bottom, paint) => {
+      context.save();
+      context.beginPath();
+      context.rect(left, top, right - left, bottom - top);
+      context.clip();
+      paint();
+      context.restore();
+    };
+    clipped(prescaledContext, x * prescaleX, y * prescaleY, (x + w) * prescaleX,
+      (y + h) * prescaleY, () => {
+        prescaledContext.imageSmoothingEnabled = false;
+        prescaledContext.drawImage(picture, 0, 0, prescaled.width, prescaled.height);
+      });
+    // A pixel more on each side, for the smoothing reaches that far.
+    const scaleX = canvas.width / width;
+    const scaleY = canvas.height / height;
+    clipped(view, Math.floor(x * scaleX) - 1, Math.floor(y * scaleY) - 1,
+      Math.ceil((x + w) * scaleX) + 1, Math.ceil((y + h) * scaleY) + 1, () => {
+        const exact = canvas.width === prescaled.width && canvas.height === prescaled.height;
+        view.imageSmoothingEnabled = !exact;
+        view.imageSmoothingQuality = 'high';
+        view.drawImage(prescaled, 0, 0, canvas.width, canvas.height);
+      });
   }
 
   function layout() {
@@ -75,18 +93,40 @@
     return p.last !== null && p.last[4] === 0 && p.last[0] === p.sent;
   }
 
+  // While the worklet's player is idle, the sound stops altogether (a running context costs a
+  // few per cent of a core even in silence) and starts again with the next entry.
+  let resting = null;
+  function rest() {
+    if (resting !== null) clearTimeout(resting);
+    resting = setTimeout(() => {
+      resting = null;
+      const busy = player && player.kind === 'worklet' && !idle(player);
+      if (!busy && waiting.length === 0) sound.context.suspend();
+    }, 2000);
+  }
+  function wake() {
+    if (resting !== null) clearTimeout(resting);
+    resting = null;
+    if (sound.context && sound.context.state === 'suspended') sound.context.resume();
+  }
+
   function report(p, fields) {
     p.last = fields;
+    if (p.kind === 'worklet' && idle(p)) rest();
     if (p !== player || program === null) return;
     program._velloran_web_player_report(p.base + fields[0], fields[1], fields[2], fields[3],
       fields[4]);
   }
 
   function workletPlayer() {
-    const p = makePlayer('worklet', (entry) => sound.node.port.postMessage({ note: entry }));
+    const p = makePlayer('worklet', (entry) => {
+      wake();
+      sound.node.port.postMessage({ note: entry });
+    });
     sound.node.port.onmessage = (event) => {
       if (event.data.report) report(p, event.data.report);
       if (event.data.captured) captureTaken(event.data.captured);
+      if (event.data.benchmarked && benchmarkWaiter) benchmarkWaiter(event.data.benchmarked);
     };
     return p;
   }
@@ -148,8 +188,10 @@
     }
   }
 
+  const posted = [];  // for the measurements: every entry, as the program appended it
   function postNote(divisor, sounding, silent) {
     appends += 1;
+    if (posted.length < 100000) posted.push([divisor, sounding, silent]);
     waiting.push([divisor, sounding, silent]);
     flush();
   }
@@ -197,6 +239,7 @@
         sound.state = 'running';
         say('');
         flush();
+        rest();
       })
       .catch((error) => {
         clearTimeout(gaveUp);
@@ -219,12 +262,17 @@
 
   // --- What the program asks of the page (web_library.js) --------------------------------------
   let shown = new ImageData(width, height);
+  let firstPicture = true;
   const page = {
     wake: null,
-    show(rgba) {
+    show(rgba, x, y, w, h) {
+      if (firstPicture) {
+        firstPicture = false;
+        performance.mark('velloran-first-picture');
+      }
       shown.data.set(rgba);
-      pictureContext.putImageData(shown, 0, 0);
-      draw();
+      pictureContext.putImageData(shown, 0, 0, x, y, w, h);
+      draw(x, y, w, h);
     },
     border(rgb) {
       document.body.style.background = '#' + rgb.toString(16).padStart(6, '0');
@@ -250,6 +298,7 @@
 
   // --- Hooks for the browser tests ----------------------------------------------------------------
   let captureWaiter = null;
+  let benchmarkWaiter = null;
   function captureTaken(samples) {
     if (captureWaiter) captureWaiter(samples);
     captureWaiter = null;
@@ -285,6 +334,14 @@
     },
     ended() {
       return !document.getElementById('ended').hidden;
+    },
+    // Renders the entries the program has appended so far on a second player in the worklet, as
+    // fast as it goes: milliseconds taken and seconds of sound rendered.
+    benchmark() {
+      return new Promise((resolve) => {
+        benchmarkWaiter = resolve;
+        sound.node.port.postMessage({ benchmark: posted });
+      });
     },
   };
 

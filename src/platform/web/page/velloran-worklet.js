@@ -47,13 +47,27 @@ class VelloranPlayerCore {
 globalThis.VelloranPlayerCore = VelloranPlayerCore;
 
 if (typeof AudioWorkletProcessor !== 'undefined') {
+  // The player's work for `entries` in blocks of 128 frames, timed.
+  const benchmark = (core, entries) => {
+    let next = 0;
+    let blocks = 0;
+    const began = Date.now();
+    while (next < entries.length || core.playing()) {
+      while (next < entries.length && core.report()[1] < 32) core.append(...entries[next++]);
+      core.render(128);
+      blocks += 1;
+    }
+    return { milliseconds: Date.now() - began, seconds: (blocks * 128) / sampleRate };
+  };
+
   class VelloranSpeaker extends AudioWorkletProcessor {
     constructor(options) {
       super();
       this.core = null;
       this.capture = null;
       this.port.onmessage = (event) => this.message(event.data);
-      VelloranPlayerCore.create(options.processorOptions.player, sampleRate).then((core) => {
+      this.bytes = options.processorOptions.player;
+      VelloranPlayerCore.create(this.bytes, sampleRate).then((core) => {
         this.core = core;
         this.port.postMessage({ ready: true, rate: sampleRate });
       }, (error) => this.port.postMessage({ failed: String(error) }));
@@ -64,6 +78,10 @@ if (typeof AudioWorkletProcessor !== 'undefined') {
         // A capture for the tests starts with the block in which the player starts.
         if (this.capture && !this.capture.on && !this.core.playing()) this.capture.on = true;
         this.core.append(data.note[0], data.note[1], data.note[2]);
+      } else if (data.benchmark) {
+        VelloranPlayerCore.create(this.bytes, sampleRate).then((core) => {
+          this.port.postMessage({ benchmarked: benchmark(core, data.benchmark) });
+        });
       } else if (data.capture === 'arm') {
         this.capture = { on: false, blocks: [], frames: 0 };
       } else if (data.capture === 'take') {
