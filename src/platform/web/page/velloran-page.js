@@ -7,7 +7,7 @@
   const width = 720;
   const height = 400;
   const canvas = document.getElementById('picture');
-  const view = canvas.getContext('2d', { alpha: false });
+  const view = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const note = document.getElementById('note');
   const typing = document.getElementById('typing');
 
@@ -270,7 +270,10 @@
         firstPicture = false;
         performance.mark('velloran-first-picture');
       }
-      shown.data.set(rgba);
+      for (let line = y; line < y + h; line += 1) {
+        const from = (line * width + x) * 4;
+        shown.data.set(rgba.subarray(from, from + w * 4), from);
+      }
       pictureContext.putImageData(shown, 0, 0, x, y, w, h);
       draw(x, y, w, h);
     },
