@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
@@ -141,6 +142,22 @@ TEST(CliPlayOnTerminal, TheTitleThenOneLineOfElapsedAndTotalTime) {
   EXPECT_TRUE(pty.row_text(2).starts_with("  0:02 / 0:02 ")) << pty.row_text(2);
   EXPECT_TRUE(pty.row_text(3).starts_with("   ")) << pty.row_text(3);  // one line per melody
   EXPECT_NE(pty.output().find("\r  0:00 / 0:02"), std::string::npos);
+}
+
+TEST(CliPlayOnTerminal, TheClockLeavesOutTheTimeTheProgramWasStopped) {
+  PtyTerminal pty(10, 60);
+  start_on_terminal(pty, {"--mute", "play", "--string", "T120L1CC"});  // 4 s
+  ASSERT_TRUE(pty.wait_for([&] { return pty.row_text(2).starts_with("  0:00 / 0:04"); }))
+      << pty.output();
+  pty.pump(std::chrono::milliseconds(200));
+  pty.send_signal(SIGSTOP);  // as Ctrl-Z does
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  pty.send_signal(SIGCONT);
+  pty.pump(std::chrono::milliseconds(400));
+  // About 0.8 s have played; counting the stop it would say 0:03.
+  EXPECT_TRUE(pty.row_text(2).starts_with("  0:01 / 0:04")) << pty.row_text(2);
+  pty.send_signal(SIGTERM);
+  EXPECT_TRUE(pty.wait_exit().has_value());
 }
 
 TEST(CliPlayOnTerminal, CtrlCStopsAtOnceAndTheTerminalLineIsEnded) {

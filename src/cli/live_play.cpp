@@ -166,16 +166,21 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
   std::thread watcher([&] {
     // Often enough for the shortest notes when words are shown.
     const timespec interval{0, words.any ? 15'000'000 : 100'000'000};
+    const auto interval_length = std::chrono::nanoseconds(interval.tv_nsec);
     Clock::time_point last_look = Clock::now();
+    // The longest time without a look beyond the interval since the last SIGCONT: the stop. (The
+    // wait may first come back for its time-out once the program runs again.)
+    Clock::duration unseen{0};
     while (!done.load()) {
       const int signal = sigtimedwait(&watched, nullptr, &interval);
+      const Clock::time_point now = Clock::now();
+      unseen = std::max<Clock::duration>(unseen, now - last_look - interval_length);
+      last_look = now;
       if (signal == SIGCONT) {
-        const Clock::time_point now = Clock::now();
-        progress.skip(now - last_look);
-        last_look = now;
+        progress.skip(unseen);
+        unseen = Clock::duration{0};
         continue;
       }
-      last_look = Clock::now();
       if (signal > 0) {
         // Silence first, from here: the tick masked, the speaker off and the tick stopped, so the
         // player cannot sound again; then a moment for the silence to reach the speaker.
