@@ -628,8 +628,9 @@ TEST(ExportFailure, AnUnwritablePathIsAClearErrorWithStatus1) {
 }
 
 // A file system that fills up: the size limit makes the write fail partway, as a full disk does.
+// The program itself ignores SIGXFSZ, so that the limit is an ordinary write error.
 void small_file_limit() {
-  ::signal(SIGXFSZ, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_DFL);
   const rlimit limit{100000, 100000};
   ::setrlimit(RLIMIT_FSIZE, &limit);
 }
