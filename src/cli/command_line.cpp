@@ -49,7 +49,7 @@ constexpr std::string_view help_text =
     "Options:\n"
     "  --mute        play no sound; the program keeps the same time\n"
     "  --window      run the interactive program in a window of its own\n"
-    "  --help        show this help and exit\n"
+    "  -h, --help    show this help and exit\n"
     "  --version     show the version and exit\n"
     "\n"
     "Commands:\n"
