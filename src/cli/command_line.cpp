@@ -299,8 +299,24 @@ Outcome export_command(const Request& request) {
     music::MusicState state;
     if (const auto fault = first_fault(phrases, state)) return refused(describe(*fault));
   }
-  if (Result<void> done = export_to(phrases, request.target, settings); !done)
-    return failure(done.problem().message);
+  // A long recording shows how far it has come on a terminal.
+  bool drawn = false;
+  auto progress = [&](double fraction) {
+    constexpr std::size_t bar_width = 27;
+    const auto filled = static_cast<std::size_t>(fraction * bar_width);
+    std::fprintf(stderr, "\r[%s%s] %3d%%\x1b[K", std::string(filled, '#').c_str(),
+                 std::string(bar_width - filled, '.').c_str(), static_cast<int>(fraction * 100));
+    std::fflush(stderr);
+    drawn = true;
+  };
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  const Result<void> done = export_to(phrases, request.target, settings,
+                                      terminal ? std::function<void(double)>(progress) : nullptr);
+  if (drawn) {
+    if (done) progress(1.0);
+    std::fputs("\n", stderr);
+  }
+  if (!done) return failure(done.problem().message);
   return ended(exit_ok);
 }
 
