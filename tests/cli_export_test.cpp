@@ -227,6 +227,20 @@ TEST(Export, OnATerminalTheCollectionShowsAProgressBar) {
   EXPECT_TRUE(pty.row_text(2).starts_with("   "));
 }
 
+TEST(Export, OnATerminalALongRecordingShowsHowFarItHasCome) {
+  ScratchFolder folder;
+  PtyTerminal pty(5, 80);
+  start_on_terminal(pty,
+                    {"export", "--string", "T32L1" + std::string(80, 'C'), folder / "long.wav"});
+  const std::optional<int> status = pty.wait_exit(std::chrono::seconds(60));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_NE(pty.output().find("%\x1b[K\r["), std::string::npos) << pty.output();  // redrawn
+  EXPECT_TRUE(pty.row_text(1).starts_with("[" + std::string(27, '#') + "] 100%"))
+      << pty.row_text(1);
+  EXPECT_TRUE(pty.row_text(2).starts_with("   "));
+}
+
 TEST(Export, FileNamesAreTakenAsTheyAre) {
   ScratchFolder folder;
   const std::string odd_names[] = {"-starts-with-dash.wav", "with space.wav", "$(touch x).wav",
