@@ -107,6 +107,43 @@ TEST(KaraokeLine, LinesEndWhereTheWordsSay) {
   EXPECT_EQ(next.mark_end, 4u);
 }
 
+TEST(KaraokeLine, ALongLineIsCutAroundTheSyllableSung) {
+  KaraokeView view;
+  view.line_number = 0;
+  view.line = "one two three four five six seven";  // 33 characters
+  const struct {
+    std::optional<std::size_t> mark_begin;
+    std::size_t mark_end;
+    std::size_t columns;
+    std::string line;
+    std::optional<std::size_t> fitted_begin;
+    std::size_t fitted_end;
+  } cases[] = {
+      {0, 3, 40, "one two three four five six seven", 0, 3},  // fits whole
+      {0, 3, 12, "one two thre", 0, 3},                       // from the start
+      {14, 18, 12, "ree four fiv", 4, 8},                     // "four" a third of the way in
+      {28, 33, 12, "ve six seven", 7, 12},                    // the end, no further
+      {std::nullopt, 0, 12, "one two thre", std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    view.mark_begin = c.mark_begin;
+    view.mark_end = c.mark_end;
+    const KaraokeView fitted = cli::notation::fit_to_width(view, c.columns);
+    EXPECT_EQ(fitted.line, c.line);
+    EXPECT_EQ(fitted.mark_begin, c.fitted_begin);
+    if (c.fitted_begin) {
+      EXPECT_EQ(fitted.mark_end, c.fitted_end);
+    }
+  }
+  // A multi-byte character counts once and is never split.
+  KaraokeView accented;
+  accented.line = "caf\u00e9 au lait";
+  accented.mark_begin = 0;
+  accented.mark_end = 5;
+  EXPECT_EQ(cli::notation::fit_to_width(accented, 4).line, "caf\u00e9");
+}
+
 TEST(KaraokeLine, ASongWithoutWordsShowsNoLine) {
   const auto score = cli::notation::score_of(app::song_record(10), {});
   ASSERT_TRUE(score.ok());

@@ -13,6 +13,7 @@
 
 #include "cli/notation/karaoke_line.h"
 #include "cli/notation/score.h"
+#include "cli/song_setting.h"
 #include "cli/song_text.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
@@ -129,7 +130,11 @@ struct SungWords {
         notation::karaoke_view(*part.score, part.stanza, tick - part.start);
     if (view.line_number < 0) return;
     if (terminal) {
-      progress.show_lyric(notation::marked_line(view));
+      // Two columns of indent and one for the cursor: a line that wrapped would break the
+      // redraw in place.
+      const std::size_t width = output_width();
+      progress.show_lyric(
+          notation::marked_line(notation::fit_to_width(view, width > 3 ? width - 3 : 1)));
     } else if (index != last_part || view.line_number != last_line) {
       std::printf("  %s\n", view.line.c_str());
       std::fflush(stdout);

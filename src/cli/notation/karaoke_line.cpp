@@ -79,6 +79,32 @@ KaraokeView karaoke_view(const Score& score, std::size_t stanza, std::uint64_t t
   return view;
 }
 
+KaraokeView fit_to_width(const KaraokeView& view, std::size_t columns) {
+  // Where each character begins.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < view.line.size(); ++i)
+    if ((static_cast<unsigned char>(view.line[i]) & 0xC0) != 0x80) starts.push_back(i);
+  if (starts.size() <= columns) return view;
+  std::size_t first = 0;  // in characters
+  if (view.mark_begin) {
+    const auto mark = static_cast<std::size_t>(
+        std::lower_bound(starts.begin(), starts.end(), *view.mark_begin) - starts.begin());
+    first = mark > columns / 3 ? mark - columns / 3 : 0;
+    first = std::min(first, starts.size() - columns);
+  }
+  const std::size_t begin = starts[first];
+  const std::size_t end =
+      first + columns < starts.size() ? starts[first + columns] : view.line.size();
+  KaraokeView fitted = view;
+  fitted.line = view.line.substr(begin, end - begin);
+  fitted.mark_begin.reset();
+  if (view.mark_begin && *view.mark_begin >= begin && *view.mark_begin < end) {
+    fitted.mark_begin = *view.mark_begin - begin;
+    fitted.mark_end = std::min(view.mark_end, end) - begin;
+  }
+  return fitted;
+}
+
 std::string marked_line(const KaraokeView& view) {
   if (!view.mark_begin) return view.line;
   return view.line.substr(0, *view.mark_begin) + "\x1b[7m" +

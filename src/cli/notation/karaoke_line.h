@@ -30,6 +30,10 @@ std::optional<std::size_t> note_at(const Score& score, std::uint64_t tick);
 // between two lines, the next line shows, unmarked; after the last note, the last line.
 KaraokeView karaoke_view(const Score& score, std::size_t stanza, std::uint64_t tick);
 
+// The part of the view that fits `columns` characters (UTF-8 sequences counted as one), chosen
+// so that the sung syllable shows, a third of the way in when the line must be cut.
+KaraokeView fit_to_width(const KaraokeView& view, std::size_t columns);
+
 // The view for a terminal: the line with the sung syllable in reverse video.
 std::string marked_line(const KaraokeView& view);
 
