@@ -122,5 +122,43 @@ TEST(SongSetting, EverySyllableStandsUnderItsNote) {
   }
 }
 
+// Two stanzas on one tune of two phrases: each stanza shows the whole tune again, a line of the
+// song to a pair of rows, the held note under its hold mark.
+TEST(SongSetting, ShowsEachStanzaOnTheWholeTune) {
+  constexpr std::string_view lyrics[] = {"Praise the Lord,", "Sing to Him!", "Praise Him,",
+                                         "All the earth!"};
+  constexpr std::string_view melody[] = {"T120O2C4D4E2", "G4E4C2"};
+  constexpr std::string_view first[] = {"Praise the Lord,", "Sing to Him!"};
+  constexpr std::string_view second[] = {"Praise _ Him,", "All the earth!"};
+  const catalogue::SungStanza stanzas[] = {first, second};
+  const catalogue::SongContent content{lyrics, melody, "C major", catalogue::Metre::four_four,
+                                       0,      stanzas};
+  EXPECT_EQ(song_setting_text(content, 80),
+            "\nSung (C major, 4/4):\n"
+            "  Stanza 1\n"
+            "  Phrase 1\n"
+            "    O2C4   D4  E2\n"
+            "    Praise the Lord,\n"
+            "  Phrase 2\n"
+            "    O2G4 E4 C2\n"
+            "    Sing to Him!\n"
+            "  Stanza 2 (the tune again)\n"
+            "  Phrase 1\n"
+            "    O2C4   D4 E2\n"
+            "    Praise _  Him,\n"
+            "  Phrase 2\n"
+            "    O2G4 E4  C2\n"
+            "    All  the earth!\n");
+  EXPECT_EQ(song_setting_json(content),
+            "[\n    [\n      [\"Praise\", \"the\", \"Lord,\"],\n      [\"Sing\", \"to\", "
+            "\"Him!\"]\n    ],"
+            "\n    [\n      [\"Praise\", \"_\", \"Him,\"],\n      [\"All\", \"the\", \"earth!\"]\n "
+            "   ]\n  ]");
+  // Words not yet set show nothing, and an empty list in JSON.
+  const catalogue::SongContent unset{lyrics, melody, "C major", catalogue::Metre::four_four};
+  EXPECT_EQ(song_setting_text(unset, 80), "");
+  EXPECT_EQ(song_setting_json(unset), "[]");
+}
+
 }  // namespace
 }  // namespace velloran::cli

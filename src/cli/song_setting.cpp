@@ -87,7 +87,10 @@ std::string rows_of(const std::vector<Column>& columns, std::size_t width) {
 }  // namespace
 
 std::string song_setting_text(const app::SongRecord& song, std::size_t width) {
-  const catalogue::SongContent& content = catalogue::song_content(song.number);
+  return song_setting_text(catalogue::song_content(song.number), width);
+}
+
+std::string song_setting_text(const app::catalogue::SongContent& content, std::size_t width) {
   if (content.sung.empty()) return {};
   const auto setting = catalogue::read_sung_words(content.sung, content.lyrics);
   const auto notes = catalogue::timed_phrases(content.melody);
@@ -132,7 +135,10 @@ std::string song_setting_text(const app::SongRecord& song, std::size_t width) {
 }
 
 std::string song_setting_json(const app::SongRecord& song) {
-  const catalogue::SongContent& content = catalogue::song_content(song.number);
+  return song_setting_json(catalogue::song_content(song.number));
+}
+
+std::string song_setting_json(const app::catalogue::SongContent& content) {
   const auto setting = catalogue::read_sung_words(content.sung);
   if (!setting || setting->empty()) return "[]";
   std::string json = "[";
