@@ -1,4 +1,16 @@
-// The Battle Is The Lord's (1 Samuel 17:45-47): words and tune.
+// The Battle Is The Lord's (on the theme of its title, in David's words to Goliath, 1 Samuel
+// 17:45-47): you come against me with sword and spear and shield, but I come against you in the
+// name of the Lord of hosts; it is not by sword or spear that the Lord saves, and all gathered
+// here will know that the battle is the Lord's. The whole song is David's speech and is quoted as
+// his.
+//
+// G major, 4/4, a quarter-note pickup (the first phrase opens on two short rests and a sixteenth);
+// one stanza, a march with every stress on a beat. The giant's weapons are counted off in dotted
+// steps that climb to D on "sword" and fall back to a held "shield"; "I come at you in the name of
+// the Lord of hosts" answers in a quicker stride and recites on D and C from "name" to "Lord". The
+// second phrase stands firm on D for "it is not by sword", sinks to a held "saves", and the last
+// line climbs by steps from the low D to the song's peak, E, on "battle", coming home to the tonic
+// on "the Lord's", held as the shout dies away.
 
 #include "app/catalogue/song_content.h"
 
@@ -6,18 +18,25 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "You come to me with sword and spear and shield,",
-    "but I come in the name of the Lord of hosts;",
-    "He saves not with the sword, He needs no spear;",
-    "this day all will know the battle is the Lord's!",
+    "'You come at me with sword and spear and shield,",
+    "I come at you in the name of the Lord of hosts;",
+    "It is not by sword or spear that the Lord saves;",
+    "So all here will know the battle is the Lord's!'",
 };
-// G major, 4/4. A bold march in dotted steps that climbs to a shout on "the Lord's".
 constexpr std::string_view melody[] = {
-    "T120P4P4O2D4.D8G4.G8A4B4O3C4.O2B8A4G4A2.A4B4.B8O3C4D4E2D4C4O2B4A4G4B4A1",
-    "B2A4G4A4.B8O3C4O2A4B2O3D4O2B4A2.D4G4.G8B4O3D4E2D4C4O2B2A4F+4G1",
+    "T120P8P16O2D16G4.G8B4B4O3D4.C8O2B4A4B2A4D4G4A4B4O3C8C8D4C8C8D4C4O2B2.",
+    "O3D8D8D4.C8O2B4O3C4D4C8O2B8A2G2F+4D4G4A8B8O3C4D4E4.D8C4O2A4B4G2",
 };
+constexpr std::string_view stanza[] = {
+    "'You come at me with sword and spear and shield, _ I come at you in the name of the Lord of "
+    "hosts;",
+    "It is not by sword or spear that the Lord saves; _ So all here will know the bat -- tle is "
+    "the "
+    "Lord's!' _",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_18{lyrics, melody, "G major", Metre::four_four};
+const SongContent song_18{lyrics, melody, "G major", Metre::four_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
