@@ -592,6 +592,20 @@ TEST(ExportTarget, AnEndingSignalRemovesTheTemporaryFileAndEndsWith128PlusItsNum
   }
 }
 
+TEST(ExportTarget, CtrlCDuringTheCollectionEndsItsProgressLineAndLeavesNoTemporaryFile) {
+  ScratchFolder folder;
+  PtyTerminal pty(5, 80);
+  start_on_terminal(pty, {"export", "--all", "--rate", "192000", folder.path.string()});
+  ASSERT_TRUE(pty.wait_for([&] { return pty.output().find("] 10/27") != std::string::npos; }))
+      << pty.output();
+  pty.type("\x03");
+  const std::optional<int> status = pty.wait_exit(std::chrono::seconds(10));
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGINT);
+  EXPECT_TRUE(pty.output().ends_with("\n")) << pty.output();
+  for (const std::string& name : folder.names()) EXPECT_NE(name[0], '.') << name;
+}
+
 TEST(ExportFailure, AnEmptyFileNameIsSaidToBeMissing) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{"export", "10", ""}, {"export", "--string", "C", ""}}) {

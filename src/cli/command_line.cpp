@@ -227,6 +227,7 @@ void draw_export_progress(std::size_t done, std::size_t total, const std::string
   bar.append(bar_width - filled, '.');
   std::fprintf(stderr, "\r[%s] %2zu/%zu %s\x1b[K", bar.c_str(), done, total, name.c_str());
   std::fflush(stderr);
+  set_progress_line_open(true);
 }
 
 // A song's notation written whole into `name`, as the WAV export writes its samples.
@@ -263,6 +264,7 @@ Outcome export_all(const std::string& folder, const WavSettings& settings,
                                   : export_notation(songs[i], format, prefix + name);
     if (!done) {
       if (terminal) std::fputs("\n", stderr);
+      set_progress_line_open(false);
       complain(done.problem().message);
       return failure("stopped after " + std::to_string(i) + " of " + std::to_string(songs.size()) +
                      " files");
@@ -271,6 +273,7 @@ Outcome export_all(const std::string& folder, const WavSettings& settings,
   if (terminal) {
     draw_export_progress(songs.size(), songs.size(), "done");
     std::fputs("\n", stderr);
+    set_progress_line_open(false);
   }
   return ended(exit_ok);
 }
@@ -307,6 +310,7 @@ Outcome export_command(const Request& request) {
     std::fprintf(stderr, "\r[%s%s] %3d%%\x1b[K", std::string(filled, '#').c_str(),
                  std::string(bar_width - filled, '.').c_str(), static_cast<int>(fraction * 100));
     std::fflush(stderr);
+    set_progress_line_open(true);
     drawn = true;
   };
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
@@ -315,6 +319,7 @@ Outcome export_command(const Request& request) {
   if (drawn) {
     if (done) progress(1.0);
     std::fputs("\n", stderr);
+    set_progress_line_open(false);
   }
   if (!done) return failure(done.problem().message);
   return ended(exit_ok);

@@ -28,6 +28,7 @@ constexpr time_t stale_after_seconds = 10;
 // the ending signals blocked.
 char pending_temporary[PATH_MAX + 64];
 volatile sig_atomic_t temporary_pending = 0;
+volatile sig_atomic_t progress_line_open = 0;
 
 constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
@@ -63,6 +64,7 @@ void forget_temporary() {
 
 extern "C" void remove_temporary_and_end(int signal) {
   if (temporary_pending != 0) ::unlink(pending_temporary);
+  if (progress_line_open != 0) (void)!::write(STDERR_FILENO, "\n", 1);
   ::_exit(128 + signal);
 }
 
@@ -163,6 +165,10 @@ void remove_temporary_files_on_signals() {
     ::sigaction(signal, &action, nullptr);
   }
   ::signal(SIGXFSZ, SIG_IGN);
+}
+
+void set_progress_line_open(bool open) {
+  progress_line_open = open ? 1 : 0;
 }
 
 Result<void> make_folders(const std::string& folder) {

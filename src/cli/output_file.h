@@ -75,6 +75,9 @@ Result<void> make_folders(const std::string& folder);
 // temporary file and ends the program with 128 + the signal's number; a file-size limit is an
 // ordinary write error (SIGXFSZ ignored). Call once before the first open_output.
 void remove_temporary_files_on_signals();
+// Whether a line drawn in place on standard error (a progress bar) is open: an ending signal ends
+// it before the program ends, so that the shell's prompt starts on a line of its own.
+void set_progress_line_open(bool open);
 
 // How a temporary file for `target_base` in its folder is named, and whether `entry` (a name in
 // that folder) is one, with the process id it carries.
