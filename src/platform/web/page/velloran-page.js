@@ -321,6 +321,7 @@
     sound() {
       return {
         state: sound.state, rate: sound.rate, failure: sound.failure, appends,
+        context: sound.context && sound.context.state,
         player: player && player.kind, sent: player && player.base + player.sent,
         report: player && player.last,
       };
