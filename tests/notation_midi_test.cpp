@@ -115,6 +115,43 @@ TEST(MidiFile, EveryNoteOfEverySongSoundsOnThePlayersTicks) {
   }
 }
 
+// The keys bent to the speaker's own tones: every note of every song sounds at 1193180 / divisor
+// Hz to within a tenth of a cent, with the bend range set to two semitones first.
+TEST(MidiFile, EveryNoteSoundsAtTheSpeakersFrequency) {
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok());
+    const MidiRead read = read_midi(cli::notation::midi_file(*score));
+    std::vector<double> frequencies;
+    int bend = 8192;
+    std::vector<int> rpn_and_range;
+    for (const MidiEvent& event : read.track_events.at(0)) {
+      const int kind = event.status >> 4;
+      if (kind == 0xB) {
+        rpn_and_range.push_back(event.data[0]);
+        rpn_and_range.push_back(event.data[1]);
+      }
+      if (kind == 0xE) bend = event.data[0] | (event.data[1] << 7);
+      if (kind == 0x9 && event.data[1] > 0) {
+        EXPECT_EQ(rpn_and_range, (std::vector<int>{101, 0, 100, 0, 6, 2, 38, 0}));
+        const double semitones = event.data[0] - 69 + 2.0 * (bend - 8192) / 8192.0;
+        frequencies.push_back(440.0 * std::pow(2.0, semitones / 12.0));
+      }
+    }
+    std::vector<double> speaker;
+    music::MusicState state;
+    for (int time = 0; time < std::max(1, score->stanza_count); ++time)
+      for (std::string_view phrase : song.melody)
+        for (const auto& entry : music::interpret_music(phrase, state).notes)
+          if (entry.tone_divisor != music::rest_divisor)
+            speaker.push_back(1193180.0 / entry.tone_divisor);
+    ASSERT_EQ(frequencies.size(), speaker.size());
+    for (std::size_t i = 0; i < speaker.size(); ++i)
+      EXPECT_NEAR(1200.0 * std::log2(frequencies[i] / speaker[i]), 0.0, 0.1) << "note " << i + 1;
+  }
+}
+
 TEST(MidiFile, OneTickLastsOnePlayerTick) {
   const double player_tick_us = 2048.0 / 1193180.0 * 1e6;
   for (const app::SongRecord& song : app::song_catalogue()) {

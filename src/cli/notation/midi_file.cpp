@@ -1,6 +1,8 @@
 #include "cli/notation/midi_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/sound.h"
@@ -60,7 +62,19 @@ std::string karaoke_text(const std::vector<ScoreNote>& notes, std::size_t index,
   return text;
 }
 
+// Controller changes that set the pitch bend range to two semitones (RPN 0), as most synthesizers
+// have it anyway.
+constexpr std::uint8_t bend_range_setting[][2] = {{101, 0}, {100, 0}, {6, 2}, {38, 0}};
+
 }  // namespace
+
+std::uint16_t pitch_bend_for(std::uint16_t tone_divisor, int key) {
+  const double frequency = static_cast<double>(platform::timer_clock_hz) / tone_divisor;
+  const double equal = 440.0 * std::pow(2.0, (key - 69) / 12.0);
+  const double semitones = 12.0 * std::log2(frequency / equal);
+  const long bend = std::lround(pitch_bend_centre + semitones * pitch_bend_centre / 2.0);
+  return static_cast<std::uint16_t>(std::clamp(bend, 0L, 16383L));
+}
 
 MidiTiming midi_timing(const Score& score) {
   MidiTiming timing;
@@ -91,6 +105,9 @@ std::vector<std::uint8_t> midi_file(const Score& score) {
   events.push_back(
       {0, 0, meta(0x59, {static_cast<char>(score.key.fifths), score.key.minor ? '\1' : '\0'})});
   events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | channel), square_lead_program}});
+  for (const auto& [controller, value] : bend_range_setting)
+    events.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | channel), controller, value}});
+  std::optional<std::uint16_t> bend;  // as last sent
 
   // The tune once for each stanza, as the replays sing them, one right after the other.
   const int passes = std::max(1, score.stanza_count);
@@ -101,6 +118,16 @@ std::vector<std::uint8_t> midi_file(const Score& score) {
       const std::uint64_t onset = start + note.onset_tick;
       if (note.pitch && note.sounding_ticks > 0) {
         const auto key = static_cast<std::uint8_t>(note.pitch->midi_key());
+        // The speaker's scale is just, not equal: each key bent to the tone's own frequency.
+        const std::uint16_t wanted = pitch_bend_for(note.tone_divisor, key);
+        if (bend != wanted) {
+          events.push_back(
+              {onset,
+               2,
+               {static_cast<std::uint8_t>(0xE0 | channel), static_cast<std::uint8_t>(wanted & 0x7F),
+                static_cast<std::uint8_t>(wanted >> 7)}});
+          bend = wanted;
+        }
         events.push_back({onset, 3, {static_cast<std::uint8_t>(0x90 | channel), key, velocity}});
         events.push_back({onset + note.sounding_ticks,
                           1,

@@ -154,6 +154,7 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
       note.phrase = static_cast<int>(phrase);
       note.onset_tick = tick;
       note.sounding_ticks = entry.sounding_ticks;
+      note.tone_divisor = entry.tone_divisor;
       note.silent_ticks = entry.silent_ticks;
       const std::uint32_t ticks = entry.sounding_ticks + entry.silent_ticks;
       tick += ticks;

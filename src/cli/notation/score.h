@@ -46,6 +46,7 @@ struct ScoreNote {
   std::uint64_t onset_tick = 0;
   std::uint32_t sounding_ticks = 0;
   std::uint32_t silent_ticks = 0;
+  std::uint16_t tone_divisor = 0;  // the speaker's divisor while it sounds (its true pitch)
   // One per stanza; none where a stanza sings nothing on this note (rests, unsung notes).
   std::vector<std::optional<Lyric>> lyrics;
 };
