@@ -74,7 +74,8 @@ std::uint32_t default_block_frames(std::uint32_t rate) {
 
 LiveSpeaker::LiveSpeaker(const SoundOptions& options)
     : before_wait_(options.before_wait), asked_block_frames_(options.block_frames) {
-  reset_engine(engine_, options.render);
+  // The step table is built on the sound thread, so that the first screen does not wait for it.
+  reset_engine(engine_, options.render, false);
   block_frames_ = asked_block_frames_ != 0
                       ? std::min<std::uint32_t>(asked_block_frames_, max_block_frames)
                       : default_block_frames(options.render.rate);
@@ -148,6 +149,8 @@ std::uint64_t LiveSpeaker::card_openings() const {
 // The sound thread opens and closes the card, and renders on the timer's pace when there is no
 // card. It sleeps whenever the speaker is at rest.
 void LiveSpeaker::run_sound_thread() {
+  // Before anything renders: the timer renders here, and the card is opened from here.
+  prepare_step_table();
   std::unique_lock hold(lock_);
   while (!stopping_) {
     switch (output_) {

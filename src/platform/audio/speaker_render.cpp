@@ -346,8 +346,12 @@ bool change_rate(SpeakerEngine& engine, std::uint32_t rate) {
   return true;
 }
 
-void reset_engine(SpeakerEngine& engine, const RenderOptions& options) {
-  step_table();  // built here, never in the tick context
+void prepare_step_table() {
+  step_table();
+}
+
+void reset_engine(SpeakerEngine& engine, const RenderOptions& options, bool build_table) {
+  if (build_table) step_table();
   engine.options = options;
   engine.frames_done = 0;
   engine.now = 0;

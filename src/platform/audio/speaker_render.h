@@ -106,7 +106,13 @@ struct SpeakerEngine {
   bool woke_in_block = false;
 };
 
-void reset_engine(SpeakerEngine& engine, const RenderOptions& options);
+// Builds the table of band-limited steps that rendering needs: a few milliseconds, once per
+// process, never to be spent in the tick context.
+void prepare_step_table();
+
+// Everything back to the start: no ticks, speaker off, silence. Builds the step table too unless
+// told that the caller does so before the first render.
+void reset_engine(SpeakerEngine& engine, const RenderOptions& options, bool build_table = true);
 
 // Moves a renderer that has not rendered a frame yet to another rate, with whatever the role
 // operations have set up meanwhile (a tick clock started, a tone waiting). Returns false, and
