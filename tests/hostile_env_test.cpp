@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/live_speaker.h"
+#include "platform/host/signal_restore.h"
 #include "pty_terminal.h"
 
 namespace velloran::testing {
@@ -352,6 +355,64 @@ TEST(HostileEnvironment, AThreadThatCannotStartIsOneLineAfterTheHandBack) {
     if (note != std::string::npos) {
       EXPECT_EQ(out.find('\n', note), out.size() - 1) << out;
     }
+  }
+}
+
+// The signals each thread of this process blocks, by thread id, from /proc.
+std::vector<std::pair<int, unsigned long long>> blocked_signals_by_thread() {
+  std::vector<std::pair<int, unsigned long long>> threads;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigBlk:", 0) == 0) {
+        threads.emplace_back(std::stoi(task.path().filename().string()),
+                             std::stoull(line.substr(7), nullptr, 16));
+      }
+    }
+  }
+  return threads;
+}
+
+// Every thread the program starts, the sound card's (SDL's own) and the timer's, blocks the
+// signals that end, stop and continue the program: they reach only the main thread, whose
+// handlers never meet another thread's. The main thread's mask is as it was.
+TEST(HostileEnvironment, EveryThreadButTheMainOneLeavesTheProgramsSignalsToIt) {
+  for (const bool mute : {true, false}) {
+    SCOPED_TRACE(mute ? "timer thread" : "sound card");
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+      platform::audio::SoundOptions options;
+      options.mute = mute;
+      const auto speaker = platform::audio::open_sound_output(options);
+      // A note, so that the card opens (and SDL starts its threads) and stays open meanwhile.
+      speaker->mask_tick();
+      speaker->set_tone_divisor(2000);
+      speaker->speaker_on();
+      speaker->unmask_tick();
+      const bool sound_card = speaker->path() == platform::audio::SoundPath::sound_card;
+      ::usleep(50'000);
+      const sigset_t wanted = platform::host::main_thread_signals();
+      int faults = 0, others = 0;
+      for (const auto& [tid, blocked] : blocked_signals_by_thread()) {
+        for (int s = 1; s < 32; ++s) {
+          const bool is_blocked = (blocked >> (s - 1)) & 1;
+          const bool main_thread = tid == ::getpid();
+          if (sigismember(&wanted, s) == 1 && is_blocked == main_thread) ++faults;
+        }
+        others += tid != ::getpid();
+      }
+      speaker->mask_tick();
+      speaker->speaker_off();
+      speaker->unmask_tick();
+      ::_exit(faults != 0 ? 1 : others < (sound_card ? 2 : 1) ? 2 : sound_card == mute ? 3 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: a thread takes the signals, or the main thread blocks them; 2: fewer threads than "
+           "the path starts; 3: not the sound path asked for";
   }
 }
 
