@@ -55,6 +55,7 @@ TEST(CliSongbook, ASongExportsInTheFormatItsNameOrFormatAsksFor) {
       {{"export", "5", scratch / "freedom.mid"}, "freedom.mid", 5, SongFormat::midi},
       {{"export", "5", scratch / "freedom.MusicXML"}, "freedom.MusicXML", 5, SongFormat::musicxml},
       {{"export", "5", scratch / "freedom.ly"}, "freedom.ly", 5, SongFormat::lilypond},
+      {{"export", "5", scratch / "freedom.kar"}, "freedom.kar", 5, SongFormat::karaoke},
       {{"export", "--format", "mid", "12", scratch / "song"}, "song", 12, SongFormat::midi},
       {{"export", "12", scratch / "song.xml", "--format=ly"}, "song.xml", 12, SongFormat::lilypond},
   };
@@ -97,7 +98,7 @@ TEST(CliSongbook, WhatCannotBeWrittenIsRefused) {
        "velloran: a music string is exported as WAV only"},
       {{"export", "--format", "pdf", "5", scratch / "x"},
        2,
-       "velloran: format 'pdf' is not wav, mid, musicxml or ly"},
+       "velloran: format 'pdf' is not wav, mid, kar, musicxml or ly"},
       {{"songbook"}, 2, "velloran: songbook needs a file name"},
       {{"songbook", scratch / "x.pdf", "28"},
        2,

@@ -272,6 +272,28 @@ TEST(MidiFile, LyricEventsAreTheSungSyllablesOfEverySong) {
   }
 }
 
+// The .kar form: the same notes, the words as text events after the headers, a slash before
+// each new line and a backslash before each new stanza.
+TEST(MidiFile, KaraokeFilesCarryTheWordsAsTextEvents) {
+  Lyric line_ending = sung("fe", Syllabic::end);
+  line_ending.line_end = true;
+  const std::vector<cli::notation::StanzaWords> stanzas = {
+      {sung("Live"), sung("a"), sung("li", Syllabic::begin), line_ending, sung("walk")},
+      {sung("Once"), sung("more")}};
+  const auto score = cli::notation::score_of(app::song_record(10), stanzas);
+  ASSERT_TRUE(score.ok());
+  const MidiRead read =
+      read_midi(cli::notation::midi_file(*score, cli::notation::MidiWords::karaoke_text));
+  std::vector<std::string> texts;
+  for (const MidiEvent* event : metas(read, 0x01))
+    texts.emplace_back(event->data.begin(), event->data.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"@KMIDI KARAOKE FILE", "@V0100",
+                                             "@TLIVE A LIFE OF LOVE", "@TEphesians 5:2", "Live ",
+                                             "a ", "li", "fe ", "/walk ", "\\Once ", "more "}));
+  EXPECT_TRUE(metas(read, 0x05).empty());
+  EXPECT_EQ(file_notes(read), player_notes(app::song_record(10), 2));
+}
+
 TEST(MidiFile, TooManySyllablesAreRefused) {
   const app::SongRecord& song = app::song_record(10);
   const cli::notation::StanzaWords stanza(200, sung("la"));

@@ -44,27 +44,36 @@ std::vector<std::uint8_t> meta(std::uint8_t type, const std::string& data) {
   return bytes;
 }
 
-// The syllable of `notes[index]` in stanza `stanza` as a karaoke player shows it: a space after a
-// word, a carriage return after a line (which may end on a hold of the syllable).
-std::string karaoke_text(const std::vector<ScoreNote>& notes, std::size_t index,
-                         std::size_t stanza) {
-  const Lyric& lyric = *notes[index].lyrics[stanza];
-  std::string text = lyric.text;
-  bool line_ends = lyric.line_end;
-  for (std::size_t next = index + 1; !line_ends && next < notes.size(); ++next) {
-    const auto& later = notes[next].lyrics[stanza];
-    if (!later) continue;
-    if (!later->hold) break;
-    line_ends = later->line_end;
-  }
-  if (line_ends) return text + "\r";
-  if (lyric.syllabic == Syllabic::single || lyric.syllabic == Syllabic::end) text += ' ';
-  return text;
-}
-
 // Controller changes that set the pitch bend range to two semitones (RPN 0), as most synthesizers
 // have it anyway.
 constexpr std::uint8_t bend_range_setting[][2] = {{101, 0}, {100, 0}, {6, 2}, {38, 0}};
+
+// Whether the line of the syllable at `notes[index]` ends with it or with one of its holds.
+bool line_ends_at(const std::vector<ScoreNote>& notes, std::size_t index, std::size_t stanza) {
+  for (std::size_t next = index; next < notes.size(); ++next) {
+    const auto& lyric = notes[next].lyrics[stanza];
+    if (!lyric) continue;
+    if (next > index && !lyric->hold) return false;
+    if (lyric->line_end) return true;
+  }
+  return false;
+}
+
+// The syllable of `notes[index]` in stanza `stanza` as a karaoke player shows it: a space after a
+// word; a line's end a carriage return after it (lyric events), or a new line a slash before it
+// and a new stanza a backslash (the text events of .kar files). `line_begins` says that the line
+// before it ended.
+std::string karaoke_text(const std::vector<ScoreNote>& notes, std::size_t index, std::size_t stanza,
+                         MidiWords words, bool line_begins, bool stanza_begins) {
+  const Lyric& lyric = *notes[index].lyrics[stanza];
+  const bool word_ends = lyric.syllabic == Syllabic::single || lyric.syllabic == Syllabic::end;
+  if (words == MidiWords::lyric_events) {
+    if (line_ends_at(notes, index, stanza)) return lyric.text + "\r";
+    return lyric.text + (word_ends ? " " : "");
+  }
+  std::string text = stanza_begins ? "\\" : line_begins ? "/" : "";
+  return text + lyric.text + (word_ends ? " " : "");
+}
 
 }  // namespace
 
@@ -87,10 +96,15 @@ MidiTiming midi_timing(const Score& score) {
   return timing;
 }
 
-std::vector<std::uint8_t> midi_file(const Score& score) {
+std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words) {
   const MidiTiming timing = midi_timing(score);
   std::vector<Event> events;
   events.push_back({0, 0, meta(0x03, score.title)});
+  if (words == MidiWords::karaoke_text) {
+    for (const std::string& header : {std::string("@KMIDI KARAOKE FILE"), std::string("@V0100"),
+                                      "@T" + score.title, "@T" + score.reference})
+      if (header != "@T") events.push_back({0, 0, meta(0x01, header)});
+  }
   std::string tempo;
   for (int shift = 16; shift >= 0; shift -= 8)
     tempo.push_back(static_cast<char>(timing.microseconds_per_quarter >> shift));
@@ -113,6 +127,8 @@ std::vector<std::uint8_t> midi_file(const Score& score) {
   const int passes = std::max(1, score.stanza_count);
   for (int pass = 0; pass < passes; ++pass) {
     const std::uint64_t start = score.total_ticks * static_cast<std::uint64_t>(pass);
+    bool first_of_stanza = true;
+    bool line_ended = false;
     for (std::size_t index = 0; index < score.notes.size(); ++index) {
       const ScoreNote& note = score.notes[index];
       const std::uint64_t onset = start + note.onset_tick;
@@ -135,8 +151,13 @@ std::vector<std::uint8_t> midi_file(const Score& score) {
       }
       const auto pass_index = static_cast<std::size_t>(pass);
       if (pass_index < note.lyrics.size() && note.lyrics[pass_index] &&
-          !note.lyrics[pass_index]->hold)
-        events.push_back({onset, 2, meta(0x05, karaoke_text(score.notes, index, pass_index))});
+          !note.lyrics[pass_index]->hold) {
+        const std::string text = karaoke_text(score.notes, index, pass_index, words, line_ended,
+                                              first_of_stanza && pass > 0);
+        events.push_back({onset, 2, meta(words == MidiWords::lyric_events ? 0x05 : 0x01, text)});
+        first_of_stanza = false;
+        line_ended = line_ends_at(score.notes, index, pass_index);
+      }
     }
   }
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {

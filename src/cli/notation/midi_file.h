@@ -35,6 +35,10 @@ std::uint16_t pitch_bend_for(std::uint16_t tone_divisor, int key);
 // as lyric events (FF 05) at their notes' onsets. A song of several stanzas plays the tune once for
 // each, back to back, as its replays do. A syllable that ends a word carries a space after it, one
 // that ends a line a carriage return, as karaoke players expect.
-std::vector<std::uint8_t> midi_file(const Score& score);
+// How the words go into the file: lyric events (FF 05), which General MIDI players show, or the
+// text events (FF 01) of .kar files, after their "@K", "@V" and "@T" headers.
+enum class MidiWords { lyric_events, karaoke_text };
+
+std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words = MidiWords::lyric_events);
 
 }  // namespace velloran::cli::notation

@@ -31,6 +31,8 @@ Result<std::vector<std::uint8_t>> notation_file(const app::SongRecord& song, Son
   switch (format) {
     case SongFormat::midi:
       return midi_file(*score);
+    case SongFormat::karaoke:
+      return midi_file(*score, MidiWords::karaoke_text);
     case SongFormat::musicxml:
       return bytes_of(musicxml_document(*score, "velloran " VELLORAN_VERSION));
     case SongFormat::lilypond: {

@@ -13,15 +13,16 @@
 
 namespace velloran::cli::notation {
 
-enum class SongFormat { wav, midi, musicxml, lilypond };
+enum class SongFormat { wav, midi, karaoke, musicxml, lilypond };
 
-// "wav", "mid" (or "midi"), "musicxml", "ly" (or "lilypond").
+// "wav", "mid" (or "midi"), "kar", "musicxml", "ly" (or "lilypond").
 std::optional<SongFormat> format_named(std::string_view name);
-// By the file name's ending: .mid/.midi/.kar, .musicxml/.xml, .ly; WAV for anything else.
+// By the file name's ending: .mid/.midi, .kar, .musicxml/.xml, .ly; WAV for anything else.
 SongFormat format_of_file(std::string_view path);
-// The ending an export of the whole collection gives the files: "wav", "mid", "musicxml", "ly".
+// The ending an export of the whole collection gives the files: "wav", "mid", "kar", "musicxml",
+// "ly".
 std::string_view file_extension(SongFormat format);
-// The formats' names for messages: "wav, mid, musicxml or ly".
+// The formats' names for messages: "wav, mid, kar, musicxml or ly".
 std::string_view format_names();
 
 // The bytes of song `song` as a MIDI, MusicXML or LilyPond file (not WAV, which is rendered).

@@ -22,14 +22,16 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view ending) {
 std::optional<SongFormat> format_named(std::string_view name) {
   if (name == "wav") return SongFormat::wav;
   if (name == "mid" || name == "midi") return SongFormat::midi;
+  if (name == "kar") return SongFormat::karaoke;
   if (name == "musicxml") return SongFormat::musicxml;
   if (name == "ly" || name == "lilypond") return SongFormat::lilypond;
   return std::nullopt;
 }
 
 SongFormat format_of_file(std::string_view path) {
-  for (std::string_view ending : {".mid", ".midi", ".kar"})
+  for (std::string_view ending : {".mid", ".midi"})
     if (ends_with_ignoring_case(path, ending)) return SongFormat::midi;
+  if (ends_with_ignoring_case(path, ".kar")) return SongFormat::karaoke;
   for (std::string_view ending : {".musicxml", ".xml"})
     if (ends_with_ignoring_case(path, ending)) return SongFormat::musicxml;
   if (ends_with_ignoring_case(path, ".ly")) return SongFormat::lilypond;
@@ -40,6 +42,8 @@ std::string_view file_extension(SongFormat format) {
   switch (format) {
     case SongFormat::midi:
       return "mid";
+    case SongFormat::karaoke:
+      return "kar";
     case SongFormat::musicxml:
       return "musicxml";
     case SongFormat::lilypond:
@@ -51,7 +55,7 @@ std::string_view file_extension(SongFormat format) {
 }
 
 std::string_view format_names() {
-  return "wav, mid, musicxml or ly";
+  return "wav, mid, kar, musicxml or ly";
 }
 
 }  // namespace velloran::cli::notation
