@@ -1,4 +1,17 @@
-// The Word (John 1:1-5): words and tune.
+// The Word (John 1:1-5): in the beginning was the Word, and the Word was with God, and the Word
+// was God; He was with God in the beginning. Through Him all things were made; without Him nothing
+// was made that has been made. In Him was life, and that life was the light of all people. The
+// light shines in the darkness, and the darkness has not overcome it. The song follows the
+// passage clause by clause and sings its last sentence twice, as a refrain.
+//
+// C major, 3/4, a quarter-note pickup; one stanza of thirteen iambic lines, one stress to a bar
+// on a half note, in five phrases without a rest, as the passage runs on without a break. "In the
+// beginning" takes three quick notes before the barline, so that "-gin-" stands on the downbeat
+// and "-ning" after it. "And the Word was there with God" and "And the Word Himself was God" are
+// sung to the same notes, each "God" held over a falling step to a half close. "In Him was life"
+// climbs to the song's peak, E, held on "life", and "that same life" reaches it again; the last
+// phrase, "The light is shining in the dark, / And darkness has not put it out", climbs to E on
+// "in the dark" and comes home to the tonic on "out", and is sung a second time to close.
 
 #include "app/catalogue/song_content.h"
 
@@ -6,24 +19,34 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "In the beginning was the Word,",    "and the Word was there with God,",
-    "and the Word Himself was God.",     "He was with God in the beginning;",
-    "through Him all things were made,", "and without Him nothing was made that was made.",
-    "In Him was life, and that life",    "was the light of all mankind;",
-    "the light is shining in the dark,", "and darkness could not put it out.",
-    "O Word of God, O Light of life,",   "shine in the darkness of our days;",
-    "to You be glory, love and praise.",
+    "In the beginning was the Word,",    "And the Word was there with God,",
+    "And the Word Himself was God.",     "He was with God when all began;",
+    "Through Him all things were made;", "Without Him nothing came to be",
+    "Of all that has been made.",        "In Him was life, and that same life",
+    "Was light for all the human race;", "The light is shining in the dark,",
+    "And darkness has not put it out.",  "The light is shining in the dark,",
+    "And darkness has not put it out.",
 };
-// C major, 4/4. A stately hymn that climbs from the low tonic into the light.
 constexpr std::string_view melody[] = {
-    "T120O2C4E4G4G4A4G8F8E2E4F4G8A8B4O3C4O2B4G2O3C4C8C8D4C4O2B4G4O3C2",
-    "O2G4G4A4G4F4E8F8G2O3C4D4E4D4C4O2B8A8G2A8A8B4O3C4D4O2B4A4G2",
-    "O3E4E4D4C4D4E8D8C2C4D4E4F4G4F8E8D2",
-    "G4G4E4C4D4E8F8E2O2A4A8A8B4O3C4D4O2B4O3C2",
-    "O2G4O3C4C4D4E4D8C8D2E4F4G4E4D4C8O2B8A2O3C4E4D4C4O2A4B4O3C2",
+    "T120O2G16G16A8O3C2O2B4A2B4O3C2C8D8E2D4C2O2B4A4G4O3C8D8E2D4C2O2B4A4G4",
+    "G4O3C2D4E2D4C2O2B4O3C2O2G4A2B4O3C2D4C4O2B4G4A2B4O3C2O2B4A2F4G2",
+    "E4F2G4A2B4O3C4O2B4G4O3C2D4E4D4C4D2C4E2C4D2C4O2B2A4B2A4G2",
+    "G4O3C2O2B4O3C2D4E2D4C2O2G4A2B4O3C2O2B4A2B4O3C2",
+    "O2G4O3C2O2B4O3C2D4E2D4C2O2G4A2B4O3C2O2B4A2B4O3C2",
 };
+constexpr std::string_view stanza[] = {
+    "In the be -- gin -- ning was the Word, And the Word was there with God, _ And the Word "
+    "Him -- self was God. _",
+    "He was with God when all be -- gan; Through Him all things were made; _ With -- out Him "
+    "noth -- ing came to be",
+    "Of all that has been made. _ In Him was life, _ and that same life Was light for all the "
+    "hu -- man race;",
+    "The light is shin -- ing in the dark, And dark -- ness has not put it out.",
+    "The light is shin -- ing in the dark, And dark -- ness has not put it out.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_24{lyrics, melody, "C major", Metre::four_four};
+const SongContent song_24{lyrics, melody, "C major", Metre::three_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
