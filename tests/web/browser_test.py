@@ -162,13 +162,24 @@ class Page(unittest.TestCase):
             self.fail("the worklet's samples differ from the offline renderer's from frame %d "
                       "(%.3f s) on" % (first, first / rate))
 
-    def test_custom_song_screen(self):
+    def test_custom_song_screen_through_the_on_screen_keyboard(self):
         self.open_page()
-        self.keys("a")
+        # A tap on the picture focuses the text input that brings up a touch screen's keyboard,
+        # whose text the program takes as typed keys.
+        self.browser.find_element("css selector", "#picture").click()
+        self.assertEqual(self.browser.execute_script("return document.activeElement.id"),
+                         "typing")
+        def type_text(text):
+            self.browser.execute_script(
+                "const input = document.getElementById('typing');"
+                "input.value = arguments[0];"
+                "input.dispatchEvent(new InputEvent('input', {data: arguments[0]}));", text)
+        type_text("a")
         self.wait_for_screen("instructions")
-        self.keys("a")
+        type_text("a")
         self.wait_for_screen("menu")
-        self.keys("27", Keys.ENTER)
+        type_text("27")
+        self.keys(Keys.ENTER)  # a text input holds no line break: Enter comes as a key
         self.wait_for_screen("song-27")
 
     def test_no_request_leaves_the_page(self):

@@ -252,7 +252,7 @@
   window.addEventListener('pointerdown', startSound, true);
 
   // --- Keys from the on-screen keyboard --------------------------------------------------------
-  canvas.addEventListener('pointerdown', () => typing.focus({ preventScroll: true }));
+  canvas.addEventListener('click', () => typing.focus({ preventScroll: true }));
   typing.addEventListener('input', () => {
     if (program !== null) {
       for (const character of typing.value) program._velloran_web_text(character.codePointAt(0));
