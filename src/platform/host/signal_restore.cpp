@@ -138,11 +138,15 @@ void on_stop(int) {
   run(hand_back_action);
   release();
   set_handler(SIGTSTP, SIG_DFL);
+  // Raised while blocked, it joins any stop that came meanwhile: the program stops once, however
+  // many came (a second stop after the continue would keep it stopped for good).
+  raise(SIGTSTP);
   sigset_t stop_only;
   sigemptyset(&stop_only);
   sigaddset(&stop_only, SIGTSTP);
+  // Stops here, unless no job shell can continue it (an orphaned group).
   pthread_sigmask(SIG_UNBLOCK, &stop_only, nullptr);
-  raise(SIGTSTP);  // stops here, unless no job shell can continue it (an orphaned group)
+  pthread_sigmask(SIG_BLOCK, &stop_only, nullptr);
   set_handler(SIGTSTP, on_stop);
   take_over_unless_ending();
   errno = saved_errno;
