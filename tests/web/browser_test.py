@@ -112,7 +112,7 @@ class Page(unittest.TestCase):
         self.wait_for_screen("title")
 
     # --- tests -----------------------------------------------------------------------------------
-    def test_walk_through_the_program_with_its_melody_sample_for_sample(self):
+    def test_walk_through_the_program_with_its_melody_and_replay_sample_for_sample(self):
         self.open_page()
         self.keys("a")
         self.wait_for_screen("instructions")
@@ -130,11 +130,27 @@ class Page(unittest.TestCase):
         self.assertEqual(self.browser.execute_script("return velloranTest.sound()")["player"],
                          "worklet")
         self.compare_samples(captured, 23, sound["rate"])
-        # The replay, and X typed while it plays waits for the prompt after it.
+        # The replay, heard while another tab is in front: a page in the background keeps its
+        # sound exact.
+        self.browser.execute_script(
+            "window.seenStates = [];"
+            "document.addEventListener('visibilitychange',"
+            "  () => seenStates.push(document.visibilityState));"
+            "velloranTest.armCapture()")
         self.keys("R", Keys.ENTER)
         self.wait_for_screen("song-23")
+        ours = self.browser.current_window_handle
+        self.browser.switch_to.new_window("tab")
+        time.sleep(22)
+        self.browser.close()
+        self.browser.switch_to.window(ours)
+        self.assertIn("hidden", self.browser.execute_script("return seenStates"))
+        self.wait_for_screen("song-23-prompt")
+        captured = base64.b64decode(self.browser.execute_async_script(
+            "velloranTest.takeCapture().then(arguments[0])"))
+        self.compare_samples(captured, 23, sound["rate"], plays=2)
         self.keys("X", Keys.ENTER)
-        self.wait_for_screen("menu-after-replay", timeout=40)
+        self.wait_for_screen("menu-after-replay")
         self.keys("28", Keys.ENTER)
         self.wait_for_screen("scripture")
         self.keys("X", Keys.ENTER)
@@ -149,10 +165,10 @@ class Page(unittest.TestCase):
         link = self.browser.find_element("css selector", "#ended a")
         self.assertTrue(link.is_displayed())
 
-    def compare_samples(self, captured, song, rate):
+    def compare_samples(self, captured, song, rate, plays=1):
         with tempfile.NamedTemporaryFile(suffix=".f32") as file:
-            subprocess.run([REFERENCE_TOOL, "audio", str(song), str(int(rate)), file.name],
-                           check=True)
+            subprocess.run([REFERENCE_TOOL, "audio", str(song), str(int(rate)), str(plays),
+                            file.name], check=True)
             expected = file.read()
         self.assertGreaterEqual(len(captured), len(expected),
                                 "the capture ended before the melody had died away")

@@ -3,7 +3,8 @@
 // renderer. The browser tests compare the page with these, pixel for pixel and sample for sample.
 //
 //   velloran_web_reference screens DIR   the pictures of the screens the browser test walks
-//   velloran_web_reference audio SONG RATE FILE   the song's samples, 32-bit floats
+//   velloran_web_reference audio SONG RATE [PLAYS] FILE   the song's samples, 32-bit floats
+//                                           (of its last play of PLAYS in a row: a replay)
 //
 // Each screen is written in every blink phase it can be seen in (NAME-c1b1.ppm: cursor and
 // blinking characters shown, -c0b1, -c1b0, -c0b0), since the page may be caught in any.
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,7 +157,7 @@ int write_screens(const std::string& folder) {
   return 0;
 }
 
-int write_audio(int song, std::uint32_t rate, const std::string& path) {
+int write_audio(int song, std::uint32_t rate, int plays, const std::string& path) {
   // Blocks of at most one player tick, so that each phrase joins the queue within the margin of
   // the one before, as in the page, where the next phrase comes long before the queue runs dry.
   platform::audio::RenderOptions options;
@@ -165,10 +167,16 @@ int write_audio(int song, std::uint32_t rate, const std::string& path) {
   platform::audio::OfflineSpeaker speaker(options, std::max<std::size_t>(1, tick_frames));
   music::init_music_output(speaker, speaker);
   music::reset_music();
-  for (const std::string_view phrase : app::song_record(song).melody) music::play_music(phrase);
-  music::wait_player_idle();
-  speaker.render_until_quiet();
-  const std::vector<float>& samples = speaker.samples();
+  std::size_t last_play = 0;
+  for (int play = 1; play <= plays; ++play) {
+    // The replay comes seconds after the song, when the sound has come to rest.
+    if (play > 1) speaker.render_frames(2 * std::size_t{rate});
+    last_play = speaker.samples().size();
+    for (const std::string_view phrase : app::song_record(song).melody) music::play_music(phrase);
+    music::wait_player_idle();
+    speaker.render_until_quiet();
+  }
+  const std::span<const float> samples = std::span(speaker.samples()).subspan(last_play);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     std::perror(path.c_str());
@@ -184,10 +192,11 @@ int write_audio(int song, std::uint32_t rate, const std::string& path) {
 int main(int argc, char** argv) {
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (words.size() == 2 && words[0] == "screens") return write_screens(words[1]);
-  if (words.size() == 4 && words[0] == "audio") {
+  if ((words.size() == 4 || words.size() == 5) && words[0] == "audio") {
     return write_audio(std::atoi(words[1].c_str()),
-                       static_cast<std::uint32_t>(std::atoi(words[2].c_str())), words[3]);
+                       static_cast<std::uint32_t>(std::atoi(words[2].c_str())),
+                       words.size() == 5 ? std::atoi(words[3].c_str()) : 1, words.back());
   }
-  std::fputs("usage: velloran_web_reference screens DIR | audio SONG RATE FILE\n", stderr);
+  std::fputs("usage: velloran_web_reference screens DIR | audio SONG RATE [PLAYS] FILE\n", stderr);
   return 2;
 }
