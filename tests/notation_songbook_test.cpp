@@ -44,17 +44,17 @@ TEST(LilyPondSource, StringsAreQuotedWithTheirQuotesAndBackslashesEscaped) {
   for (const auto& [text, quoted] : cases) EXPECT_EQ(cli::notation::lilypond_string(text), quoted);
 }
 
-// Song 10 (F major, 3/4) opens C4 F4 G4 | A2 F4 | B-flat ...: LilyPond's names and octave
-// marks, bar checks after every full bar and the final bar line.
+// Song 10 (F major, 4/4) opens F4 G4 A4 B-flat4 | C2 B-flat4 A4 ...: LilyPond's names and
+// octave marks, bar checks after every full bar and the final bar line.
 TEST(LilyPondSource, NotesInLilyPondsLanguage) {
   const auto score = cli::notation::score_of(app::song_record(10));
   ASSERT_TRUE(score.ok());
   const std::string notes = cli::notation::lilypond_notes(*score);
-  EXPECT_EQ(notes.rfind("c'4 f'4 g'4 |", 0), 0u) << notes;
-  EXPECT_NE(notes.find("a'2 f'4 |"), std::string::npos) << notes;
+  EXPECT_EQ(notes.rfind("f'4 g'4 a'4 bes'4 |", 0), 0u) << notes;
+  EXPECT_NE(notes.find("c''2 bes'4 a'4 |"), std::string::npos) << notes;
   EXPECT_NE(notes.find("bes'4"), std::string::npos);
   EXPECT_EQ(notes.find("ais"), std::string::npos);
-  EXPECT_NE(notes.find("f'2. \\bar \"|.\""), std::string::npos) << notes;
+  EXPECT_NE(notes.find("f'2 \\bar \"|.\""), std::string::npos) << notes;
   // A bar check at every barline inside the song, and the final bar line.
   const auto bars = cli::notation::bars_of(*score);
   EXPECT_EQ(static_cast<std::size_t>(std::count(notes.begin(), notes.end(), '|')), bars.size());
@@ -82,7 +82,7 @@ TEST(LilyPondSource, FirstStanzaUnderTheNotesTheRestAsVerses) {
   EXPECT_NE(song.find("\"Walk in humble love\""), std::string::npos) << song;
   EXPECT_NE(song.find("title = \"LIVE A LIFE OF LOVE\""), std::string::npos);
   EXPECT_NE(song.find("subtitle = \"Ephesians 5:2\""), std::string::npos);
-  EXPECT_NE(song.find("\\key f \\major \\time 3/4 \\tempo 4 = 120"), std::string::npos);
+  EXPECT_NE(song.find("\\key f \\major \\time 4/4 \\tempo 4 = 120"), std::string::npos);
 }
 
 TEST(LilyPondSource, SongsWithoutWordsUnderTheirNotesPrintTheirLines) {
