@@ -34,9 +34,14 @@ void BM_OfflineRender_Song(benchmark::State& state) {
   const int number = static_cast<int>(state.range(0));
   RenderOptions options;
   options.speaker_cone = state.range(1) != 0;
+  // Blocks of the sound card's size, or of one player tick as the export renders them.
+  const std::size_t block =
+      state.range(2) != 0 ? options.rate * std::size_t{platform::clocks_per_player_tick} /
+                                platform::timer_clock_hz
+                          : offline_block_frames;
   std::uint64_t frames = 0;
   for (auto _ : state) {
-    OfflineSpeaker speaker(options);
+    OfflineSpeaker speaker(options, block);
     speaker.set_block_sink([](std::span<const float> block) {
       benchmark::DoNotOptimize(block.data());
       benchmark::ClobberMemory();
@@ -52,8 +57,9 @@ void BM_OfflineRender_Song(benchmark::State& state) {
       static_cast<double>(frames) / options.rate / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OfflineRender_Song)
-    ->ArgsProduct({{1, 12, 27}, {0, 1}})
-    ->ArgNames({"song", "cone"})
+    ->ArgsProduct({{1, 12, 27}, {0, 1}, {0}})
+    ->Args({27, 0, 1})
+    ->ArgNames({"song", "cone", "tick_blocks"})
     ->Unit(benchmark::kMillisecond);
 
 // The work of one sound card callback: a block while a melody plays (a tone change every few
