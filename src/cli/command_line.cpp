@@ -221,14 +221,22 @@ Result<void> export_to(std::span<const std::string_view> phrases, const std::str
   }
 }
 
-void draw_export_progress(std::size_t done, std::size_t total, const std::string& name) {
+// The progress of an export, redrawn in place on standard error: a bar of how much is done, then
+// `after` ("14/27 15-prayer-is.wav", " 42%").
+void draw_progress_bar(std::size_t done, std::size_t total, const std::string& after) {
   constexpr std::size_t bar_width = 27;
-  const std::size_t filled = done * bar_width / total;
+  const std::size_t filled = std::min(done, total) * bar_width / total;
   std::string bar(filled, '#');
   bar.append(bar_width - filled, '.');
-  std::fprintf(stderr, "\r[%s] %2zu/%zu %s\x1b[K", bar.c_str(), done, total, name.c_str());
+  std::fprintf(stderr, "\r[%s] %s\x1b[K", bar.c_str(), after.c_str());
   std::fflush(stderr);
   set_progress_line_open(true);
+}
+
+void draw_export_progress(std::size_t done, std::size_t total, const std::string& name) {
+  char count[32];
+  std::snprintf(count, sizeof count, "%2zu/%zu ", done, total);
+  draw_progress_bar(done, total, count + name);
 }
 
 // A song's notation written whole into `name`, as the WAV export writes its samples.
@@ -306,12 +314,9 @@ Outcome export_command(const Request& request) {
   // A long recording shows how far it has come on a terminal.
   bool drawn = false;
   auto progress = [&](double fraction) {
-    constexpr std::size_t bar_width = 27;
-    const auto filled = static_cast<std::size_t>(fraction * bar_width);
-    std::fprintf(stderr, "\r[%s%s] %3d%%\x1b[K", std::string(filled, '#').c_str(),
-                 std::string(bar_width - filled, '.').c_str(), static_cast<int>(fraction * 100));
-    std::fflush(stderr);
-    set_progress_line_open(true);
+    char percent[8];
+    std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(fraction * 100));
+    draw_progress_bar(static_cast<std::size_t>(fraction * 1000), 1000, percent);
     drawn = true;
   };
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
