@@ -5,6 +5,14 @@
 #include <cstring>
 #include <limits>
 
+// The loops that convert samples are built twice where the compiler can: for processors with
+// AVX2 (eight samples at a time), chosen when the program starts, and for any x86-64.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_LOOP
+#endif
+
 namespace velloran::cli {
 
 namespace {
@@ -79,8 +87,8 @@ inline std::int32_t nearest(float value) {
 // Samples to 16-bit values, with the dither where the sound is not digital silence. The choices
 // are made on the bits, so that no comparison of floats stands in the way of doing several
 // samples at once.
-void quantise16(const float* __restrict in, const float* __restrict dither,
-                std::int16_t* __restrict out) {
+VECTOR_LOOP void quantise16(const float* __restrict in, const float* __restrict dither,
+                            std::int16_t* __restrict out) {
   for (std::size_t i = 0; i < dither_run; ++i) {
     std::uint32_t bits = std::bit_cast<std::uint32_t>(in[i]);
     const std::uint32_t size = bits & 0x7FFFFFFFu;
@@ -90,6 +98,23 @@ void quantise16(const float* __restrict in, const float* __restrict dither,
     const float v = std::bit_cast<float>(bits) * 32767.0f + std::bit_cast<float>(noise);
     const std::int32_t q = nearest(v);
     out[i] = static_cast<std::int16_t>(q < -32768 ? -32768 : q > 32767 ? 32767 : q);
+  }
+}
+
+// Eight xorshift32 generators side by side, sample n taking the next value of generator n mod 8:
+// the two halves of a value are two uniform values, whose sum is triangular on (-1, 1). Side by
+// side, with shifts and exclusive ors only, they make eight values at once.
+VECTOR_LOOP void fill_dither(std::uint32_t* __restrict lanes, float* __restrict out) {
+  for (std::size_t i = 0; i < dither_run; i += dither_lanes) {
+    for (std::size_t k = 0; k < dither_lanes; ++k) {
+      std::uint32_t x = lanes[k];
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      lanes[k] = x;
+      const auto sum = static_cast<std::int32_t>(x & 0xFFFFu) + static_cast<std::int32_t>(x >> 16);
+      out[i + k] = static_cast<float>(sum - 65535) * (1.0f / 65536.0f);
+    }
   }
 }
 
@@ -179,21 +204,8 @@ SampleEncoder::SampleEncoder(SampleFormat format, Dither dither)
   }
 }
 
-// Eight xorshift32 generators side by side, sample n taking the next value of generator n mod 8:
-// the two halves of a value are two uniform values, whose sum is triangular on (-1, 1). Side by
-// side, with shifts and exclusive ors only, they make eight values at once.
-void SampleEncoder::make_dither(float* __restrict out) {
-  for (std::size_t i = 0; i < dither_run; i += dither_lanes) {
-    for (std::size_t k = 0; k < dither_lanes; ++k) {
-      std::uint32_t x = lanes_[k];
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      lanes_[k] = x;
-      const auto sum = static_cast<std::int32_t>(x & 0xFFFFu) + static_cast<std::int32_t>(x >> 16);
-      out[i + k] = static_cast<float>(sum - 65535) * (1.0f / 65536.0f);
-    }
-  }
+void SampleEncoder::make_dither(float* out) {
+  fill_dither(lanes_.data(), out);
 }
 
 void SampleEncoder::encode(std::span<const float> samples, std::vector<std::uint8_t>& out) {
