@@ -1,5 +1,17 @@
-// Look Up! (Mark 13:26-27, 33): the Son of Man comes in the clouds to gather his chosen; keep
-// watch, for the time is unknown.
+// Look Up! (Mark 13:26-27, 33): they will see the Son of Man coming in clouds with great power and
+// glory; He will send His angels and gather His chosen from the four winds, from the ends of the
+// earth to the ends of heaven. Be on guard, be alert, for you do not know when the time will come.
+// The song keeps that order: the coming, the sending and the gathering, then the warning, whose
+// reason closes the song.
+//
+// B minor, 4/4, an eighth-note pickup; one stanza, seven lines in three phrases. "Look up!" leaps
+// a fourth from the low F sharp to the tonic and climbs to D on "Son"; "Comes in the clouds"
+// rises to the one high note, F sharp, on "glory", and "power" (one note, as hymns sing it) holds
+// a half close on C sharp before a breath. "He sends His angels out" is sung to the notes of "Look
+// up! The Son of Man", so that the sending is heard as the coming's own work; "those He chose"
+// steps down to the dominant, and "earth to heaven" climbs again to D and breathes. The warning
+// opens with the call's own leap, "Keep watch!" rising to D, and "You know not the time" comes
+// down through the leading note to the tonic.
 
 #include "app/catalogue/song_content.h"
 
@@ -7,20 +19,28 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Look up! The Son of Man is coming",        "In the clouds with power and glory;",
-    "He will send his angels out to gather",    "His chosen ones from the four winds,",
-    "From the ends of earth to heaven's end.",  "Take heed, keep watch, and pray,",
-    "You do not know when the time will come.",
+    "Look up! The Son of Man",
+    "Comes in the clouds, in glory and power;",
+    "He sends His angels out",
+    "To gather those He chose",
+    "From the four winds, earth to heaven;",
+    "Take heed! Keep watch!",
+    "You know not the time.",
 };
-// B minor, 4/4: an expectant tune that rises to its height at once, then keeps watch with repeated
-// notes.
 constexpr std::string_view melody[] = {
-    "T60P4P8O2F+8B4O3D4C+8O2B8O3C+8D8E4.P8C+4O2B8O3C+8D4D4E4F+2.",
-    "F+4E8D8E4C+4D4O2B4A4.P8G4G8A8B4O3D4C+1",
-    "D4D8D8C+4O2B4A4B8O3C+8D2E4C+4O2B4A+4B1",
+    "T60P16P16O2F+8B4.A8O3D4.C+8O2B2O3D4C+8O2B8O3E4.D8F+4E8D8C+2.",
+    "P8O2F+8B4.A8O3D4.C+8O2B2.B4O3C+4.O2B8A4.G8F+2.F+8G8A4F+4B4.O3C+8D2.",
+    "P8O2F+8B4.A8O3D4.D8C+2O2B4A+4B2.",
 };
+constexpr std::string_view stanza[] = {
+    "Look up! The Son of Man Comes in the clouds, in glo -- ry and power;",
+    "He sends His an -- gels out To gath -- er those He chose From the four winds, earth to "
+    "heaven;",
+    "Take heed! Keep watch! You know not the time.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_11{lyrics, melody, "B minor", Metre::four_four};
+const SongContent song_11{lyrics, melody, "B minor", Metre::four_four, 16, sung};
 
 }  // namespace velloran::app::catalogue
