@@ -52,10 +52,15 @@ void fill_step_table(StepTable& table) {
   constexpr int points = step_taps * step_phases + 1;
   std::vector<double> step(points, 0.0);
   const double h = 1.0 / step_phases;
+  // The impulse at every half step, each point once.
+  std::vector<double> impulse(2 * points - 1);
+  for (std::size_t i = 0; i < impulse.size(); ++i) {
+    impulse[i] = step_impulse(-step_half_width + static_cast<double>(i) * h / 2);
+  }
   double sum = 0;
   for (int m = 1; m < points; ++m) {
-    const double a = -step_half_width + (m - 1) * h;
-    sum += h / 6 * (step_impulse(a) + 4 * step_impulse(a + h / 2) + step_impulse(a + h));
+    const auto at = static_cast<std::size_t>(2 * (m - 1));
+    sum += h / 6 * (impulse[at] + 4 * impulse[at + 1] + impulse[at + 2]);
     step[m] = sum;
   }
   auto residual_at = [&](int p, int j) {
