@@ -36,9 +36,9 @@ void BM_OfflineRender_Song(benchmark::State& state) {
   options.speaker_cone = state.range(1) != 0;
   // Blocks of the sound card's size, or of one player tick as the export renders them.
   const std::size_t block =
-      state.range(2) != 0 ? options.rate * std::size_t{platform::clocks_per_player_tick} /
-                                platform::timer_clock_hz
-                          : offline_block_frames;
+      state.range(2) != 0
+          ? options.rate * std::size_t{platform::clocks_per_player_tick} / platform::timer_clock_hz
+          : offline_block_frames;
   std::uint64_t frames = 0;
   for (auto _ : state) {
     OfflineSpeaker speaker(options, block);
