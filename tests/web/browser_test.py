@@ -46,6 +46,7 @@ class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.refs = tempfile.TemporaryDirectory()
+        cls.known_digests = {}
         subprocess.run([REFERENCE_TOOL, "screens", cls.refs.name], check=True)
         handler = lambda *a, **k: QuietHandler(*a, directory=PAGE_DIR, **k)
         cls.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
@@ -85,24 +86,40 @@ class Page(unittest.TestCase):
         out[2::3] = rgba[2::4]
         return bytes(out)
 
-    def wait_for_screen(self, name, timeout=10.0):
-        """Waits until the canvas shows the screen `name` in one of its blink phases."""
-        expected = self.reference(name)
+    @staticmethod
+    def digest(rgb):
+        """The page's pictureDigest() of a picture: FNV-1a over its RGBA pixels as 32-bit words."""
+        digest = 2166136261
+        for i in range(0, len(rgb), 3):
+            word = rgb[i] | rgb[i + 1] << 8 | rgb[i + 2] << 16 | 0xFF000000
+            digest = ((digest ^ word) * 16777619) & 0xFFFFFFFF
+        return digest
+
+    def digests(self, name):
+        if name not in self.known_digests:
+            self.known_digests[name] = {self.digest(p) for p in self.reference(name).values()}
+        return self.known_digests[name]
+
+    def wait_for_screen(self, name, timeout=10.0, during_melody=False):
+        """Waits until the canvas shows the screen `name` in one of its blink phases. The wait
+        looks at digests; the picture itself is then compared too, except while a melody plays,
+        where reading it whole would hold up the page's thread near a phrase's end."""
+        expected = self.digests(name)
         deadline = time.monotonic() + timeout
-        while True:
-            shown = self.picture()
-            if shown in expected.values():
-                return
+        while self.browser.execute_script("return velloranTest.pictureDigest()") not in expected:
             if time.monotonic() > deadline:
+                shown = self.picture()
                 kept = os.path.join(tempfile.gettempdir(), "velloran-web-%s-shown.ppm" % name)
                 with open(kept, "wb") as file:
                     file.write(b"P6\n%d %d\n255\n" % (WIDTH, HEIGHT) + shown)
                 differing = min(sum(1 for i in range(0, len(shown), 3)
                                     if shown[i:i + 3] != picture[i:i + 3])
-                                for picture in expected.values())
+                                for picture in self.reference(name).values())
                 self.fail("the page never showed the %s screen: %d pixels differ at best "
                           "(the page's picture is in %s)" % (name, differing, kept))
             time.sleep(0.1)
+        if not during_melody:
+            self.assertIn(self.picture(), self.reference(name).values(), name)
 
     def keys(self, *keys):
         ActionChains(self.browser).send_keys(*keys).perform()
@@ -122,7 +139,7 @@ class Page(unittest.TestCase):
         self.assertEqual(sound["state"], "running", sound)
         self.browser.execute_script("velloranTest.armCapture()")
         self.keys("23", Keys.ENTER)
-        self.wait_for_screen("song-23")
+        self.wait_for_screen("song-23", during_melody=True)
         self.wait_for_screen("song-23-prompt", timeout=40)
         time.sleep(3)  # the prompt comes before the last note and its tail have ended
         captured = base64.b64decode(self.browser.execute_async_script(
@@ -138,7 +155,7 @@ class Page(unittest.TestCase):
             "  () => seenStates.push(document.visibilityState));"
             "velloranTest.armCapture()")
         self.keys("R", Keys.ENTER)
-        self.wait_for_screen("song-23")
+        self.wait_for_screen("song-23", during_melody=True)
         ours = self.browser.current_window_handle
         self.browser.switch_to.new_window("tab")
         time.sleep(22)

@@ -318,6 +318,14 @@
     picture() {
       return base64(new Uint8Array(pictureContext.getImageData(0, 0, width, height).data.buffer));
     },
+    // FNV-1a of the same bytes taken as 32-bit words: a cheap look that leaves the page's thread
+    // free for the music while a test waits for a screen.
+    pictureDigest() {
+      const words = new Uint32Array(pictureContext.getImageData(0, 0, width, height).data.buffer);
+      let digest = 2166136261;
+      for (let i = 0; i < words.length; i += 1) digest = Math.imul(digest ^ words[i], 16777619) >>> 0;
+      return digest;
+    },
     sound() {
       return {
         state: sound.state, rate: sound.rate, failure: sound.failure, appends,
