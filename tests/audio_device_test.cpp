@@ -192,7 +192,11 @@ TEST_P(DiskDriver, APhraseHandedOverNearTheEndOfAShortLegatoNoteFollowsWithNoGap
   {
     LiveSpeaker speaker(options);
     ASSERT_EQ(speaker.path(), SoundPath::sound_card) << speaker.stderr_note();
+    ASSERT_TRUE(falls_asleep(speaker));
+    const std::uint64_t openings = speaker.card_openings();
     play_live(speaker, phrases, 10);
+    // The player ran on from phrase to phrase, so the speaker never came to rest between them.
+    EXPECT_EQ(speaker.card_openings(), openings + 1);
   }
   const std::vector<float> captured = this->captured();
   expect_same_melody(captured, offline_melody(phrases, 10));
