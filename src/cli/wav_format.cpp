@@ -6,8 +6,17 @@
 #include <limits>
 
 // The loops that convert samples are built twice where the compiler can: for processors with
-// AVX2 (eight samples at a time), chosen when the program starts, and for any x86-64.
-#if defined(__x86_64__) && defined(__GNUC__)
+// AVX2 (eight samples at a time), chosen when the program starts, and for any x86-64. Not under
+// ThreadSanitizer, whose runtime is not ready yet when the choice is made.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELLORAN_THREAD_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define VELLORAN_THREAD_SANITIZER
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(VELLORAN_THREAD_SANITIZER)
 #define VECTOR_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define VECTOR_LOOP
