@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <new>
 #include <optional>
 #include <string>
@@ -207,16 +208,19 @@ Outcome play_command(const Request& request, const OpenSound& open_sound) {
   return finished_output();
 }
 
-Result<void> export_to(std::span<const std::string_view> phrases, const std::string& name,
-                       const WavSettings& settings,
-                       const std::function<void(double)>& progress = {}) {
+// A WAV file of `phrases` written into `name`, to be committed.
+Result<OutputFile> write_wav_file(std::span<const std::string_view> phrases,
+                                  const std::string& name, const WavSettings& settings,
+                                  const std::function<void(double)>& progress = {}) {
   try {
     music::MusicState state;
     const std::uint64_t ticks = melody_ticks(phrases, state);
     Result<OutputFile> out = open_output(name);
     if (!out) return out.problem();
     if (!out->note().empty()) std::fprintf(stderr, "%s\n", out->note().c_str());
-    return export_melody(phrases, ticks, settings, *out, progress);
+    if (Result<void> written = export_melody(phrases, ticks, settings, *out, progress); !written)
+      return written.problem();
+    return out;
   } catch (const std::bad_alloc&) {
     return Problem{"cannot write " + quoted(name) + ": " + std::strerror(ENOMEM)};
   }
@@ -240,16 +244,21 @@ void draw_export_progress(std::size_t done, std::size_t total, const std::string
   draw_progress_bar(done, total, count + name);
 }
 
-// A song's notation written whole into `name`, as the WAV export writes its samples.
-Result<void> export_notation(const app::SongRecord& song, notation::SongFormat format,
-                             const std::string& name) {
+// A song's notation written whole into `name`, to be committed as a WAV file is.
+Result<OutputFile> write_notation_file(const app::SongRecord& song, notation::SongFormat format,
+                                       const std::string& name) {
   Result<std::vector<std::uint8_t>> bytes = notation::notation_file(song, format);
   if (!bytes) return bytes.problem();
   Result<OutputFile> out = open_output(name);
   if (!out) return out.problem();
   if (!out->note().empty()) std::fprintf(stderr, "%s\n", out->note().c_str());
-  if (Result<void> written = out->write(*bytes); !written) return written;
-  return out->commit();
+  if (Result<void> written = out->write(*bytes); !written) return written.problem();
+  return out;
+}
+
+Result<void> committed(Result<OutputFile> file) {
+  if (!file) return file.problem();
+  return file->commit();
 }
 
 // "05-freedom.wav" as "05-freedom.mid" and so on.
@@ -265,21 +274,30 @@ Outcome export_all(const std::string& folder, const WavSettings& settings,
   const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   const auto songs = app::song_catalogue();
+  auto stop = [&](const Problem& problem, std::size_t finished) {
+    if (terminal) std::fputs("\n", stderr);
+    set_progress_line_open(false);
+    complain(problem.message);
+    return failure("stopped after " + std::to_string(finished) + " of " +
+                   std::to_string(songs.size()) + " files");
+  };
+  // Each file is made durable and put in place on a thread of its own while the next one renders,
+  // so that the disk's time and the renderer's overlap.
+  std::future<Result<void>> finishing;
   for (std::size_t i = 0; i < songs.size(); ++i) {
     const std::string name = file_name_in(songs[i], format);
     if (terminal) draw_export_progress(i, songs.size(), name);
-    const auto phrases = phrases_of(songs[i]);
-    const Result<void> done = format == notation::SongFormat::wav
-                                  ? export_to(phrases, prefix + name, settings)
-                                  : export_notation(songs[i], format, prefix + name);
-    if (!done) {
-      if (terminal) std::fputs("\n", stderr);
-      set_progress_line_open(false);
-      complain(done.problem().message);
-      return failure("stopped after " + std::to_string(i) + " of " + std::to_string(songs.size()) +
-                     " files");
-    }
+    Result<OutputFile> file = format == notation::SongFormat::wav
+                                  ? write_wav_file(phrases_of(songs[i]), prefix + name, settings)
+                                  : write_notation_file(songs[i], format, prefix + name);
+    if (finishing.valid())
+      if (Result<void> before = finishing.get(); !before) return stop(before.problem(), i - 1);
+    if (!file) return stop(file.problem(), i);
+    finishing = std::async(std::launch::async,
+                           [done = std::move(*file)]() mutable { return done.commit(); });
   }
+  if (finishing.valid())
+    if (Result<void> last = finishing.get(); !last) return stop(last.problem(), songs.size() - 1);
   if (terminal) {
     draw_export_progress(songs.size(), songs.size(), "done");
     std::fputs("\n", stderr);
@@ -299,7 +317,8 @@ Outcome export_command(const Request& request) {
       request.file_format.value_or(notation::format_of_file(request.target));
   if (format != notation::SongFormat::wav) {
     if (choice.song == 0) return value_error("a music string is exported as WAV only");
-    if (Result<void> done = export_notation(app::song_record(choice.song), format, request.target);
+    if (Result<void> done =
+            committed(write_notation_file(app::song_record(choice.song), format, request.target));
         !done)
       return failure(done.problem().message);
     return ended(exit_ok);
@@ -321,8 +340,9 @@ Outcome export_command(const Request& request) {
     drawn = true;
   };
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  const Result<void> done = export_to(phrases, request.target, settings,
-                                      terminal ? std::function<void(double)>(progress) : nullptr);
+  const Result<void> done =
+      committed(write_wav_file(phrases, request.target, settings,
+                               terminal ? std::function<void(double)>(progress) : nullptr));
   if (drawn) {
     if (done) progress(1.0);
     std::fputs("\n", stderr);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "cli/quoting.h"
@@ -24,10 +25,12 @@ constexpr int most_link_hops = 40;
 // A leftover temporary file is taken for abandoned only once it has stood still this long.
 constexpr time_t stale_after_seconds = 10;
 
-// The one temporary file that may exist at a time, for the signal handler. Set and cleared with
-// the ending signals blocked.
-char pending_temporary[PATH_MAX + 64];
-volatile sig_atomic_t temporary_pending = 0;
+// The temporary files that exist (one being written, one being finished), for the signal handler.
+// Set and cleared with the ending signals blocked.
+constexpr int temporary_slots = 2;
+char pending_temporary[temporary_slots][PATH_MAX + 64];
+volatile sig_atomic_t temporary_pending[temporary_slots] = {};
+std::mutex slots_lock;
 volatile sig_atomic_t progress_line_open = 0;
 
 constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -49,21 +52,35 @@ void with_signals_held(Change change) {
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void remember_temporary(const std::string& path) {
+// The slot that now holds `path`, or -1 when none is free (then a signal leaves the file behind,
+// for the next export to remove).
+int remember_temporary(const std::string& path) {
+  int slot = -1;
   with_signals_held([&] {
-    const std::size_t length = std::min(path.size(), sizeof pending_temporary - 1);
-    std::memcpy(pending_temporary, path.data(), length);
-    pending_temporary[length] = '\0';
-    temporary_pending = 1;
+    const std::lock_guard hold(slots_lock);
+    for (int i = 0; i < temporary_slots && slot < 0; ++i) {
+      if (temporary_pending[i] != 0) continue;
+      const std::size_t length = std::min(path.size(), sizeof pending_temporary[i] - 1);
+      std::memcpy(pending_temporary[i], path.data(), length);
+      pending_temporary[i][length] = '\0';
+      temporary_pending[i] = 1;
+      slot = i;
+    }
+  });
+  return slot;
+}
+
+void forget_temporary(int slot) {
+  if (slot < 0) return;
+  with_signals_held([slot] {
+    const std::lock_guard hold(slots_lock);
+    temporary_pending[slot] = 0;
   });
 }
 
-void forget_temporary() {
-  with_signals_held([] { temporary_pending = 0; });
-}
-
 extern "C" void remove_temporary_and_end(int signal) {
-  if (temporary_pending != 0) ::unlink(pending_temporary);
+  for (int i = 0; i < temporary_slots; ++i)
+    if (temporary_pending[i] != 0) ::unlink(pending_temporary[i]);
   if (progress_line_open != 0) (void)!::write(STDERR_FILENO, "\n", 1);
   ::_exit(128 + signal);
 }
@@ -240,7 +257,7 @@ Result<OutputFile> open_output(const std::string& name) {
   if (descriptor >= 0) {
     file.temporary_ = temporary;
     file.descriptor_ = descriptor;
-    remember_temporary(temporary);
+    file.slot_ = remember_temporary(temporary);
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 
@@ -270,6 +287,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       temporary_(std::move(other.temporary_)),
       note_(std::move(other.note_)),
       descriptor_(std::exchange(other.descriptor_, -1)),
+      slot_(std::exchange(other.slot_, -1)),
       owns_descriptor_(other.owns_descriptor_),
       committed_(std::exchange(other.committed_, true)),
       written_(other.written_),
@@ -281,7 +299,7 @@ OutputFile::~OutputFile() {
   if (descriptor_ >= 0 && owns_descriptor_) ::close(descriptor_);
   if (!committed_ && !temporary_.empty()) {
     ::unlink(temporary_.c_str());
-    forget_temporary();
+    forget_temporary(slot_);
   }
 }
 
@@ -327,12 +345,9 @@ Result<void> OutputFile::commit() {
   const int descriptor = std::exchange(descriptor_, -1);
   if (::close(descriptor) != 0) return failed(errno);
   if (kind_ == OutputKind::replacing) {
-    int error = 0;
-    with_signals_held([&] {
-      if (::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
-      if (error == 0) temporary_pending = 0;
-    });
-    if (error != 0) return failed(error);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) return failed(errno);
+    // A signal between the rename and this finds no file of that name left to remove.
+    forget_temporary(std::exchange(slot_, -1));
   }
   committed_ = true;
   return {};

@@ -92,7 +92,7 @@ Result<void> export_melody(std::span<const std::string_view> phrases, std::uint6
     music::halt_player();
     return failure.problem;
   }
-  return out.commit();
+  return {};
 }
 
 }  // namespace velloran::cli

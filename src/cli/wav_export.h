@@ -23,7 +23,7 @@ struct WavSettings {
 std::uint64_t melody_frames(std::uint64_t ticks, std::uint32_t rate);
 
 // Renders `phrases` (well formed, played one after another from the start settings, `ticks` long
-// in all) into `out` as a WAV file, and commits it. `progress`, if given, hears the fraction
+// in all) into `out` as a WAV file; the caller commits it. `progress`, if given, hears the fraction
 // done from time to time.
 Result<void> export_melody(std::span<const std::string_view> phrases, std::uint64_t ticks,
                            const WavSettings& settings, OutputFile& out,
