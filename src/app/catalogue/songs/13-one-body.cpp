@@ -1,5 +1,19 @@
-// One Body (Ephesians 4:4-6): one body, one Spirit, one hope, one Lord, one faith, one baptism, one
-// God and Father of all.
+// One Body (Ephesians 4:4-6): there is one body and one Spirit, just as you were called to one
+// hope when you were called; one Lord, one faith, one baptism; one God and Father of all, who is
+// over all and through all and in all. The song sings the passage's list in its order and sings
+// the first of its three groups again, with the Lord, the faith and the God who is over all,
+// before it ends: the sevenfold "one" is what it is about.
+//
+// D major, 6/8, a dotted-quarter pickup; one stanza, nine lines in four phrases. Every "one" and
+// every thing it names stands on one of the bar's two beats, "one" a dotted quarter, so the word
+// is heard again and again, as in the letter. "Spirit one" and "baptism one" turn the phrase
+// round so that the line closes on its stress. The first phrase leaps up to D on "one" and steps
+// down through "body" and "Spirit", then climbs the scale to D on "called" and comes to a half
+// close on "hope". "One body, one Spirit, one hope" rises to E on "Spirit" and closes on the high
+// tonic; it comes back on the same notes to open the last phrase. The third phrase starts low for
+// the Lord, the faith and the baptism, and climbs from "Father of all" to the peak, E, on "through
+// all", falling to the leading note. The last line walks down the scale from "hope", a note for
+// each "one", to the low tonic on "God".
 
 #include "app/catalogue/song_content.h"
 
@@ -7,25 +21,32 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "There is one body and there is one Spirit,",
+    "There is one body, Spirit one,",
     "Just as you were called to one hope",
-    "When God called you to be his own;",
+    "When you were called;",
     "One body, one Spirit, one hope.",
-    "One Lord, one faith, one baptism,",
-    "One God and Father of us all,",
+    "One Lord, one faith, baptism one,",
+    "One God and Father of all,",
+    "Over all and through all, in all;",
+    "One body, one Spirit, one hope,",
     "One Lord, one faith, one God.",
-    "He is over all and through all and in all,",
-    "The God and Father of us all.",
 };
-// D major, 3/4: a stately hymn whose repeated notes say "one" again and again, rising to a high G.
 constexpr std::string_view melody[] = {
-    "T60P4O2D4F+4A2A4B4A4G4F+2F+4G4A4B4O3D4C+4O2B4A2.",
-    "A4A4B4O3C+4D4E4F+2P4D4.C+8O2B8A8B4G4F+4E2.D2.",
-    "F+4F+4A4O3D2C+4O2B4A4G4F+2A4B4B8O3C+8D4O2B4A2",
-    "O3D4D4E4F+4.E8D4E2F+4G2F+4E4D4O2B4A2E4D2.",
+    "T60P8O2A8A8O3D4.C+4O2B8A4G8F+4.G4A8B4O3C+8D4C+8O2B4.A4.",
+    "P8O2F+16G16A8B4.A4.O3D4C+8O2B4.O3E4D8C+4.D4.",
+    "O2D4.F+4.E4.G4.F+4E8D4.A4.B4A8G8F+8G8A4.B4O3C+8D4C+8D4.E4.D4.C+4.",
+    "O2A4.O3D4C+8O2B4.O3E4D8C+4.D4.O2B4.A4.G4.F+4.E2.D2.",
 };
+constexpr std::string_view stanza[] = {
+    "There is one bod -- y, Spir -- it one, Just as you were called to one hope",
+    "When you were called; One bod -- y, one Spir -- it, one hope.",
+    "One Lord, one faith, bap -- tism one, One God and Fa -- ther of all, O -- ver all and "
+    "through all, in all;",
+    "One bod -- y, one Spir -- it, one hope, One Lord, one faith, one God.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_13{lyrics, melody, "D major", Metre::three_four};
+const SongContent song_13{lyrics, melody, "D major", Metre::six_eight, 24, sung};
 
 }  // namespace velloran::app::catalogue
