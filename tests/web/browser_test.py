@@ -53,13 +53,18 @@ class Page(unittest.TestCase):
         cls.server.daemon_threads = True
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.url = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        cls.browser = cls.start_browser()
+
+    @staticmethod
+    def start_browser():
         options = webdriver.ChromeOptions()
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
                          "--window-size=1000,800", "--autoplay-policy=no-user-gesture-required",
                          "--disable-background-networking", "--no-first-run"):
             options.add_argument(argument)
-        cls.browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        cls.browser.set_script_timeout(60)
+        browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        browser.set_script_timeout(60)
+        return browser
 
     @classmethod
     def tearDownClass(cls):
@@ -214,6 +219,32 @@ class Page(unittest.TestCase):
         type_text("27")
         self.keys(Keys.ENTER)  # a text input holds no line break: Enter comes as a key
         self.wait_for_screen("song-27")
+
+    def test_without_sound_the_melody_keeps_its_time_in_silence(self):
+        self.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                     {"source": "delete window.AudioWorkletNode;"})
+        try:
+            self.open_page()
+            self.keys("a")
+            self.wait_for_screen("instructions")
+            self.keys("a")
+            self.wait_for_screen("menu")
+            note = self.browser.find_element("css selector", "#note").text
+            self.assertIn("keep their time in silence", note)
+            with tempfile.NamedTemporaryFile(suffix=".f32") as file:
+                subprocess.run([REFERENCE_TOOL, "audio", "23", "48000", file.name], check=True)
+                seconds = os.path.getsize(file.name) / 4 / 48000
+            began = time.monotonic()
+            self.keys("23", Keys.ENTER)
+            self.wait_for_screen("song-23-prompt", timeout=seconds + 10)
+            # The page's own timer played the melody in silence, at its pace, not at once.
+            self.assertGreater(time.monotonic() - began, seconds / 2)
+            self.assertEqual(self.browser.execute_script("return velloranTest.sound()")["player"],
+                             "silent")
+        finally:
+            self.browser.get("about:blank")
+            self.browser.quit()
+            type(self).browser = self.start_browser()
 
     def test_no_request_leaves_the_page(self):
         self.open_page()

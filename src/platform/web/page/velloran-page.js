@@ -207,6 +207,10 @@
   function startSound() {
     if (sound.state !== 'before') return;
     const Context = window.AudioContext || window.webkitAudioContext;
+    if (!window.isSecureContext) {
+      noSound('audio worklets need the page served from this computer or over HTTPS');
+      return;
+    }
     if (!Context || !window.AudioWorkletNode) {
       noSound('this browser has no audio worklets');
       return;
