@@ -1,4 +1,16 @@
-// Peace, Love, Grace (Ephesians 6:23-24): words and tune.
+// Peace, Love, Grace (Ephesians 6:23-24): peace to the brothers and sisters, and love with faith,
+// from God the Father and the Lord Jesus Christ; grace to all who love our Lord Jesus Christ with
+// an undying love. The letter's last blessing, sung in its order: the peace and the love with
+// faith and where they come from, then the grace and to whom it is given. "God's people" are the
+// brothers and sisters; "deathless" is the love that does not die.
+//
+// F major, 3/4, no pickup; one stanza, four lines in two phrases, one stress to a bar. "Peace"
+// stands on the tonic and turns round the note below it; the first line then climbs the scale to
+// "love" on the high D and settles on "faith". "From God the Father" runs its unstressed
+// syllables together in eighths so that "God", "Father" and "Lord" keep their downbeats, and
+// "Lord Jesus Christ" comes to a half close on G before the one breath. The second phrase climbs
+// again, "all" on the high D, and sings "our Lord Jesus Christ" on the notes it had in the first
+// phrase; "deathless" stands on C and "love" comes down to the tonic.
 
 #include "app/catalogue/song_content.h"
 
@@ -6,18 +18,23 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Peace be to the family of God, and love, with faith,",
-    "from God the Father and from Jesus Christ the Lord;",
-    "grace be with all who love our Lord Jesus Christ",
-    "with a love that is true and never fades away. Amen.",
+    "Peace to God's people, and love with faith,",
+    "From God the Father, and from the Lord Jesus Christ;",
+    "Grace to all who love our Lord Jesus Christ",
+    "With a deathless love.",
 };
-// F major, 3/4. A gentle benediction: it climbs to "grace" and settles slowly home.
 constexpr std::string_view melody[] = {
-    "T80O2F4A4O3C4D2C4O2A4G4A4O3C2P4D4C4O2A4G4F4G4A4G4F4G2.",
-    "O3C2D4F2E4D4C4O2A4O3C2.O2A4A+4O3C4D4C4O2A4G2A4F2.",
+    "T80O2F2E8F8A4.A+8O3C4D2C4O2A2F4A2A+4O3C4D8C8O2A+8A8A+4.A8F4G2P4",
+    "O3C2O2A4O3D2C4O2A+2A4A+4.A8F4G2A8A+8O3C2O2G4F2.",
 };
+constexpr std::string_view stanza[] = {
+    "Peace to God's peo -- ple, and love with faith, From God the Fa -- ther, and from the Lord "
+    "Je -- sus Christ;",
+    "Grace to all who love our Lord Je -- sus Christ With a death -- less love.",
+};
+constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_14{lyrics, melody, "F major", Metre::three_four};
+const SongContent song_14{lyrics, melody, "F major", Metre::three_four, 0, sung};
 
 }  // namespace velloran::app::catalogue
