@@ -10,17 +10,17 @@
 // G major, 4/4, a quarter-note pickup; one stanza, a line to each four-bar phrase, and no rest: the
 // dialogue runs on as it is spoken, in eighths and quarters with its stresses on beats 1 and 3, and
 // every line ends on a word held over a step, which carries the breath. Jesus' two sayings that
-// begin "Truly" are sung to the same notes, "enter" taking one more than "see": "Truly" leaps to D
-// and "the kingdom of God" falls to a half close. "From above" climbs the scale to D, and the
-// title's words, "unless they are born again" and "you must be born again", come down from D to the
-// tonic on the same notes, "again" held over the last step. Nicodemus' questions sink to the low E
-// and end rising, "old" held up to E and "born" up to B. "Born of the flesh is flesh" lies at the
-// bottom of the voice and "the Spirit" climbs through the chord above it; "the Spirit of God"
-// reaches E both times it comes. The wind rises to E on "pleases"; "you cannot tell where" is sung
-// twice, the second time a third lower, and "where it goes" sinks away to the low D. Three short
-// holds turn on open vowels: "above", "wind" and the top of "surprised". The line of the refrain,
-// "So do not be surprised at My saying that you must be born again", comes back note for note to
-// end the song.
+// begin "Truly" are sung to the same notes, "enter" taking one more than "see": the line climbs to
+// D on "Truly" and "the kingdom of God" falls to a half close. "From above" climbs the scale to D,
+// and the title's words, "unless they are born again" and "you must be born again", come down from
+// D to the tonic on the same notes, "again" held over the last step. Nicodemus' questions sink to
+// the low E and end rising, "old" held up to E and "born" up to B. "Born of the flesh is flesh"
+// lies at the bottom of the voice and "the Spirit" climbs through the chord above it; "the Spirit
+// of God" reaches E both times it comes. The wind rises to E on "pleases"; "you cannot tell where"
+// is sung twice, the second time a third lower, and "where it goes" sinks away to the low D. Three
+// short holds linger inside lines: on "above", on "wind" and on the top of "surprised". The line of
+// the refrain, "So do not be surprised at My saying that you must be born again", comes back note
+// for note to end the song.
 
 #include "app/catalogue/song_content.h"
 
@@ -42,11 +42,11 @@ constexpr std::string_view lyrics[] = {
     "So do not be surprised at My saying that you must be born again.'",
 };
 constexpr std::string_view melody[] = {
-    "T60O2D4G4G4B4A8G8O3D4C4O2B4A8B8O3C4.O2B8A4G8A8B4A2",
+    "T60O2D4G4F+4G4A8B8O3D4C4O2B4A8B8O3C4.O2B8A4G8A8B4A2",
     "A4G4A8B8O3C4O2B8O3C8D4C8O2B8O3D4C8O2B8O3C4.O2B8A2G2.",
     "B4G4F+4E4F+4G4.A8B4B4O3C8O2B8A8G8A8B8O3C8C8D4E2",
     "D8C8O2B4B8A8O3C4O2B4A8G8A8B8A4G4E2.F+8G8A4B2",
-    "D4G4G4B4A8G8O3D4C4O2B4A8B8O3C4C8O2B8A4G8A8B4A2",
+    "D4G4F+4G4A8B8O3D4C4O2B4A8B8O3C4C8O2B8A4G8A8B4A2",
     "A4G4.A8B4A8B8O3C4O2B4O3D4C8O2B8O3C4O2B8O3C8E4D8C8O2B4A2",
     "D4G4F+4E4F+8E8D4E4D4G8B8O3D4C8O2B8O3C4O2B8O3C8E4D2",
     "O2B8O3C8D4D8C8E8D8C8C8D4C8O2B8O3D4C8O2B8O3C4.O2B8A2G2.",
