@@ -527,13 +527,13 @@ const Layout& layout_of(int number) {
 
 class SongSinging : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    if (song_content(GetParam()).sung.empty()) {
-      GTEST_SKIP() << song_name(GetParam()) << " has no sung words yet";
-    }
-  }
   const Layout& layout() const { return layout_of(GetParam()); }
 };
+
+TEST_P(SongSinging, HasItsWordsAsSung) {
+  EXPECT_FALSE(song_content(GetParam()).sung.empty())
+      << song_name(GetParam()) << " gives no sung words";
+}
 
 TEST_P(SongSinging, EveryNoteHasOneSyllableOrHold) {
   const auto problems = count_problems(layout());
@@ -587,7 +587,7 @@ INSTANTIATE_TEST_SUITE_P(EverySong, SongSinging, ::testing::Range(1, song_count 
 TEST(SongSingingCatalogue, NoTwoSongsOpenWithTheSameFiveIntervals) {
   std::vector<Layout> songs;
   for (int n = 1; n <= song_count; ++n) {
-    if (!song_content(n).sung.empty()) songs.push_back(layout_of(n));
+    songs.push_back(layout_of(n));
   }
   const auto problems = opening_problems(songs);
   EXPECT_TRUE(problems.empty()) << join(problems);

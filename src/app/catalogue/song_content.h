@@ -4,8 +4,8 @@
 //
 // Setting the words of a song
 // ---------------------------
-// A song gives its words twice: `lyrics`, the lines the screen shows, and `sung`, the same words
-// laid on the notes, one line of notation for each phrase of the melody:
+// Every song gives its words twice: `lyrics`, the lines the screen shows, and `sung`, the same
+// words laid on the notes, one line of notation for each phrase of the melody:
 //
 //     "Free -- dom! Christ has set us free, _"
 //
