@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pipe_output.h"
 #include "pty_terminal.h"
 
 namespace velloran::testing {
@@ -48,24 +49,7 @@ inline RunResult run_velloran(const std::vector<std::string>& arguments,
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
   RunResult result;
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  std::string* targets[2] = {&result.out, &result.err};
-  int open_count = 2;
-  while (open_count > 0) {
-    ::poll(fds, 2, -1);
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char bytes[65536];
-      const ssize_t got = ::read(fds[i].fd, bytes, sizeof bytes);
-      if (got > 0) {
-        targets[i]->append(bytes, static_cast<std::size_t>(got));
-      } else {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_count;
-      }
-    }
-  }
+  read_until_closed(out_pipe[0], err_pipe[0], result.out, result.err);
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

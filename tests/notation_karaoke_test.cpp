@@ -10,6 +10,7 @@
 #include "app/catalogue/song_catalogue.h"
 #include "cli/notation/karaoke_line.h"
 #include "cli/notation/score.h"
+#include "made_lyrics.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
 #include "sim_music.h"
@@ -20,19 +21,6 @@ namespace {
 using cli::notation::KaraokeView;
 using cli::notation::Lyric;
 using cli::notation::Syllabic;
-
-Lyric sung(std::string text, Syllabic syllabic = Syllabic::single) {
-  Lyric lyric;
-  lyric.text = std::move(text);
-  lyric.syllabic = syllabic;
-  return lyric;
-}
-
-Lyric held() {
-  Lyric hold;
-  hold.hold = true;
-  return hold;
-}
 
 // Song 10's one phrase opens C F G | A2 F | B-flat A G | A2. | C B-flat A | G2 ... and has one
 // rest (P4): test words for its first seven notes, "life" held over the fifth.

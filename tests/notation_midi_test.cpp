@@ -14,6 +14,7 @@
 #include "app/catalogue/sung_words.h"
 #include "cli/notation/midi_file.h"
 #include "cli/notation/score.h"
+#include "made_lyrics.h"
 #include "midi_reader.h"
 #include "music/music_string.h"
 
@@ -197,18 +198,6 @@ TEST(MidiFile, SignaturesFollowTheCatalogue) {
     const auto& name = metas(read, 0x03)[0]->data;
     EXPECT_EQ(std::string(name.begin(), name.end()), score->title);
   }
-}
-
-Lyric sung(std::string text, Syllabic syllabic = Syllabic::single) {
-  Lyric lyric;
-  lyric.text = std::move(text);
-  lyric.syllabic = syllabic;
-  return lyric;
-}
-Lyric held() {
-  Lyric hold;
-  hold.hold = true;
-  return hold;
 }
 
 // Song 10 opens C F G A (a rest comes later): "Live a life of" with "life" held over a note.

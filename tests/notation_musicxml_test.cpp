@@ -20,6 +20,7 @@
 #include "app/catalogue/sung_words.h"
 #include "cli/notation/musicxml.h"
 #include "cli/notation/score.h"
+#include "made_lyrics.h"
 #include "music/music_string.h"
 #include "tool_run.h"
 
@@ -264,19 +265,6 @@ TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
       }
     }
   }
-}
-
-Lyric sung(std::string text, Syllabic syllabic = Syllabic::single) {
-  Lyric lyric;
-  lyric.text = std::move(text);
-  lyric.syllabic = syllabic;
-  return lyric;
-}
-
-Lyric held() {
-  Lyric hold;
-  hold.hold = true;
-  return hold;
 }
 
 // Two stanzas of test words on song 10: numbered lyrics, syllabic marks and a held syllable.

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pipe_output.h"
+
 extern char** environ;
 
 namespace velloran::testing {
@@ -54,24 +56,7 @@ inline ToolResult run_tool(std::vector<std::string> words, const std::string& fo
   posix_spawn_file_actions_destroy(&actions);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
-  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  std::string* targets[2] = {&result.out, &result.err};
-  int open_count = 2;
-  while (open_count > 0) {
-    ::poll(fds, 2, -1);
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char bytes[65536];
-      const ssize_t got = ::read(fds[i].fd, bytes, sizeof bytes);
-      if (got > 0) {
-        targets[i]->append(bytes, static_cast<std::size_t>(got));
-      } else {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_count;
-      }
-    }
-  }
+  read_until_closed(out_pipe[0], err_pipe[0], result.out, result.err);
   if (spawned != 0) return {{}, "cannot start " + words[0], 127};
   int status = 0;
   ::waitpid(pid, &status, 0);

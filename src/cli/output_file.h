@@ -54,7 +54,7 @@ class OutputFile {
   std::string temporary_;  // replacing only
   std::string note_;
   int descriptor_ = -1;
-  int slot_ = -1;  // of the signal handler's list of temporary files
+  int slot_ = -1;                // of the signal handler's list of temporary files
   bool owns_descriptor_ = true;  // not for standard output
   bool committed_ = false;
   std::uint64_t written_ = 0;
