@@ -23,15 +23,6 @@ using Complex = std::complex<double>;
 
 constexpr std::size_t window_frames = 32768;
 
-double bessel_i0(double x) {
-  double sum = 1, term = 1;
-  for (int k = 1; k < 500 && term > sum * 1e-18; ++k) {
-    term *= x * x / 4 / (static_cast<double>(k) * k);
-    sum += term;
-  }
-  return sum;
-}
-
 // A Kaiser window whose side lobes lie far below anything measured, so that each harmonic's
 // amplitude is read without the others leaking into it.
 std::vector<double> kaiser_window(std::size_t n) {

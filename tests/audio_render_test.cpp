@@ -403,15 +403,6 @@ void fft(std::vector<Complex>& a) {
   }
 }
 
-double bessel_i0(double x) {
-  double sum = 1, term = 1;
-  for (int k = 1; k < 500 && term > sum * 1e-18; ++k) {
-    term *= x * x / 4 / (static_cast<double>(k) * k);
-    sum += term;
-  }
-  return sum;
-}
-
 // Fits the true harmonics of f0 (every multiple below half the rate) and removes them; returns
 // what is left between 20 Hz and 20 kHz relative to the whole signal there, in dB.
 double alias_and_noise_db(std::span<const float> x, std::uint32_t rate, double f0) {

@@ -178,6 +178,17 @@ struct ScriptTimes {
   std::uint64_t sounding_from;  // the tick on which the note starts
   std::uint64_t sounding_to;    // the tick on which its sounding part ends
 };
+// The modified Bessel function of the first kind, order 0, by its series: the Kaiser window's
+// shape, computed here apart from the renderer's own.
+inline double bessel_i0(double x) {
+  double sum = 1, term = 1;
+  for (int k = 1; k < 500 && term > sum * 1e-18; ++k) {
+    term *= x * x / 4 / (static_cast<double>(k) * k);
+    sum += term;
+  }
+  return sum;
+}
+
 inline std::vector<ScriptTimes> script_times(const std::vector<ScriptNote>& notes) {
   std::vector<ScriptTimes> times;
   std::uint64_t tick = 1;
