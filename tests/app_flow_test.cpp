@@ -112,7 +112,7 @@ TEST_F(AppFlow, EachInputLeadsToItsState) {
 TEST_F(AppFlow, IndexMenuChoicesAreComparedExactly) {
   EXPECT_EQ(app::index_menu_choice("X"), in(FlowState::FarewellScreen));
   EXPECT_EQ(app::index_menu_choice("x"), in(FlowState::FarewellScreen));
-  for (int n = 1; n <= 27; ++n) {
+  for (int n = 1; n <= app::song_count; ++n) {
     EXPECT_EQ(app::index_menu_choice(std::to_string(n)), in(FlowState::SongScreen, n));
   }
   EXPECT_EQ(app::index_menu_choice("28"), in(FlowState::ScriptureIndex));

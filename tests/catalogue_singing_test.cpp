@@ -42,7 +42,7 @@ struct SungLine {
 };
 
 struct Layout {
-  const SongContent* content = nullptr;
+  const SongRecord* content = nullptr;
   int number = 0;
   std::vector<std::vector<TimedNote>> phrases;
   SungSetting setting;
@@ -76,7 +76,7 @@ const SungSyllable* sung_on(const std::vector<PlacedNote>& notes, std::size_t i)
   return nullptr;
 }
 
-Layout lay_out(const SongContent& content, int number) {
+Layout lay_out(const SongRecord& content, int number) {
   Layout layout;
   layout.content = &content;
   layout.number = number;
@@ -341,7 +341,7 @@ bool unstressed(const SungSyllable& syllable) {
 
 std::vector<std::string> stress_problems(const Layout& layout) {
   std::vector<std::string> problems;
-  const SongContent& content = *layout.content;
+  const SongRecord& content = *layout.content;
   for (const SungLine& line : layout.song_lines) {
     const std::vector<PlacedNote>& notes = layout.stanzas[line.stanza];
     const PlacedNote& first = notes[line.first];
@@ -520,7 +520,7 @@ const Layout& layout_of(int number) {
   static std::map<int, Layout> layouts;
   auto found = layouts.find(number);
   if (found == layouts.end()) {
-    found = layouts.emplace(number, lay_out(song_content(number), number)).first;
+    found = layouts.emplace(number, lay_out(song_record(number), number)).first;
   }
   return found->second;
 }
@@ -531,7 +531,7 @@ class SongSinging : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(SongSinging, HasItsWordsAsSung) {
-  EXPECT_FALSE(song_content(GetParam()).sung.empty())
+  EXPECT_FALSE(song_record(GetParam()).sung.empty())
       << song_name(GetParam()) << " gives no sung words";
 }
 
@@ -543,7 +543,7 @@ TEST_P(SongSinging, EveryNoteHasOneSyllableOrHold) {
 TEST_P(SongSinging, SungSyllablesAreTheWordsOfTheLyricLines) {
   const auto problems = word_problems(layout());
   EXPECT_TRUE(problems.empty()) << join(problems);
-  EXPECT_EQ(layout().lines.size(), song_content(GetParam()).lyrics.size());
+  EXPECT_EQ(layout().lines.size(), song_record(GetParam()).lyrics.size());
 }
 
 TEST_P(SongSinging, UnstressedWordsOpenLinesOnAPickupAndCloseNone) {
@@ -572,7 +572,7 @@ TEST_P(SongSinging, FollowsTheHouseStyle) {
 }
 
 TEST_P(SongSinging, BarlinesFallWithinTheFirstBar) {
-  const SongContent& content = song_content(GetParam());
+  const SongRecord& content = song_record(GetParam());
   EXPECT_GE(content.pickup, 0);
   EXPECT_LT(content.pickup, bar_length(content.metre));
 }
@@ -683,14 +683,24 @@ constexpr std::string_view lyrics[] = {"The Lord will keep us safe,", "The Lord 
 constexpr std::string_view good_words[] = {"The Lord will keep us safe,",
                                            "The Lord will keep us safe,", "I shall not want."};
 constexpr SungStanza good_stanzas[] = {good_words};
-const SongContent good{lyrics, tune, "C major", Metre::four_four, 8, good_stanzas};
+const SongRecord good{.lyrics = lyrics,
+                      .melody = tune,
+                      .key = "C major",
+                      .metre = Metre::four_four,
+                      .pickup = Length::eighth,
+                      .sung = good_stanzas};
 
 // A layout of the good song with other words, lines or tune.
 Layout with(std::span<const SungStanza> sung, std::span<const std::string_view> lines = lyrics,
             std::span<const std::string_view> melody = tune) {
-  static std::vector<SongContent> kept;  // a layout points at its content
+  static std::vector<SongRecord> kept;  // a layout points at its content
   kept.reserve(64);
-  kept.push_back({lines, melody, "C major", Metre::four_four, 8, sung});
+  kept.push_back({.lyrics = lines,
+                  .melody = melody,
+                  .key = "C major",
+                  .metre = Metre::four_four,
+                  .pickup = Length::eighth,
+                  .sung = sung});
   return lay_out(kept.back(), 99);
 }
 

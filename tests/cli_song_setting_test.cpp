@@ -49,7 +49,7 @@ std::string without_octave(const std::string& note) {
 
 TEST(SongSetting, EverySyllableStandsUnderItsNote) {
   for (int n = 1; n <= app::song_count; ++n) {
-    const catalogue::SongContent& content = catalogue::song_content(n);
+    const app::SongRecord& content = app::song_record(n);
     if (content.sung.empty()) continue;
     const auto setting = catalogue::read_sung_words(content.sung);
     const auto phrases = catalogue::timed_phrases(content.melody);
@@ -131,8 +131,11 @@ TEST(SongSetting, ShowsEachStanzaOnTheWholeTune) {
   constexpr std::string_view first[] = {"Praise the Lord,", "Sing to Him!"};
   constexpr std::string_view second[] = {"Praise _ Him,", "All the earth!"};
   const catalogue::SungStanza stanzas[] = {first, second};
-  const catalogue::SongContent content{lyrics, melody, "C major", catalogue::Metre::four_four,
-                                       0,      stanzas};
+  const app::SongRecord content{.lyrics = lyrics,
+                                .melody = melody,
+                                .key = "C major",
+                                .metre = catalogue::Metre::four_four,
+                                .sung = stanzas};
   EXPECT_EQ(song_setting_text(content, 80),
             "\nSung (C major, 4/4):\n"
             "  Stanza 1\n"
@@ -155,7 +158,8 @@ TEST(SongSetting, ShowsEachStanzaOnTheWholeTune) {
             "\n    [\n      [\"Praise\", \"_\", \"Him,\"],\n      [\"All\", \"the\", \"earth!\"]\n "
             "   ]\n  ]");
   // Words not yet set show nothing, and an empty list in JSON.
-  const catalogue::SongContent unset{lyrics, melody, "C major", catalogue::Metre::four_four};
+  const app::SongRecord unset{
+      .lyrics = lyrics, .melody = melody, .key = "C major", .metre = catalogue::Metre::four_four};
   EXPECT_EQ(song_setting_text(unset, 80), "");
   EXPECT_EQ(song_setting_json(unset), "[]");
 }

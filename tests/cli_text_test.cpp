@@ -334,7 +334,7 @@ TEST(CliShow, JsonOfEverySongReadsBackAsTheCatalogue) {
     EXPECT_EQ(strings_of(object.at("melody")),
               std::vector<std::string>(song.melody.begin(), song.melody.end()));
     // The words as sung: stanza by stanza, phrase by phrase, one syllable or hold per note.
-    const auto setting = app::catalogue::read_sung_words(app::catalogue::song_content(n).sung);
+    const auto setting = app::catalogue::read_sung_words(app::song_record(n).sung);
     ASSERT_TRUE(setting.ok());
     const JsonValue::Array& stanzas = object.at("sung").array();
     ASSERT_EQ(stanzas.size(), setting->size());

@@ -232,8 +232,7 @@ TEST(MidiFile, SyllablesAreLyricEventsAtTheirNotesOnsets) {
 TEST(MidiFile, LyricEventsAreTheSungSyllablesOfEverySong) {
   for (const app::SongRecord& song : app::song_catalogue()) {
     SCOPED_TRACE("song " + std::to_string(song.number));
-    const auto setting =
-        app::catalogue::read_sung_words(app::catalogue::song_content(song.number).sung);
+    const auto setting = app::catalogue::read_sung_words(song.sung);
     ASSERT_TRUE(setting.ok());
     std::vector<std::string> syllables;
     for (const auto& stanza : *setting)

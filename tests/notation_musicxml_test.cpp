@@ -237,8 +237,7 @@ TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
     }
     // The catalogue's syllables of every stanza under their notes, in order: the text, a hold,
     // and whether the word goes on (begin or middle).
-    const auto setting =
-        app::catalogue::read_sung_words(app::catalogue::song_content(song.number).sung);
+    const auto setting = app::catalogue::read_sung_words(song.sung);
     ASSERT_TRUE(setting.ok());
     ASSERT_EQ(static_cast<int>(setting->size()), score->stanza_count);
     for (int stanza = 0; stanza < score->stanza_count; ++stanza) {

@@ -21,6 +21,9 @@ using console::repeat_char;
 using console::set_colour;
 using console::Text;
 
+// Two columns of 14 and 13 songs, the two further choices beside and below them.
+static_assert(song_count == 27, "the menu has a place for each of 27 songs");
+
 constexpr int field_width = 32;
 
 // The text, a dot leader and the number, its last digit in the field's last cell.
@@ -31,8 +34,8 @@ Text menu_field(std::string_view text, int number) {
 }
 
 Text menu_field(int number) {
-  if (number == 28) return menu_field("SCRIPTURE REFERENCES", 28);
-  if (number == 29) return menu_field("REVIEW INSTRUCTIONS", 29);
+  if (number == menu_choice_scripture_index) return menu_field("SCRIPTURE REFERENCES", number);
+  if (number == menu_choice_instructions) return menu_field("REVIEW INSTRUCTIONS", number);
   return menu_field(song_record(number).menu_title, number);
 }
 
@@ -104,7 +107,7 @@ void draw_index_menu() {
   set_colour(15, 7);
   print_text(repeat_char(20, ' '));
   set_colour(4, 7);
-  print_text(menu_field(29));
+  print_text(menu_field(menu_choice_instructions));
   move_cursor(19, 78);
   right_edge_and_margin();
 

@@ -19,10 +19,6 @@ bool is(TextView choice, TextView literal) {
   return compare_text(choice, literal) == TextOrder::equal;
 }
 
-constexpr int last_song = 27;
-constexpr int menu_choice_scripture_index = 28;
-constexpr int menu_choice_instructions = 29;
-
 ScreenFlow state(FlowState s) {
   return {s, 0};
 }
@@ -46,7 +42,7 @@ ScreenFlow visit_index_menu() {
 
 ScreenFlow index_menu_choice(TextView choice) {
   if (is(choice, "X") || is(choice, "x")) return state(FlowState::FarewellScreen);
-  for (int n = 1; n <= last_song; ++n) {
+  for (int n = 1; n <= song_count; ++n) {
     if (is(choice, std::to_string(n))) return {FlowState::SongScreen, n};
   }
   if (is(choice, std::to_string(menu_choice_scripture_index))) {

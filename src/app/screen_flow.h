@@ -1,6 +1,7 @@
 #pragma once
 // The spine of the program: the screens in their order and the waits between them.
 
+#include "app/catalogue/song_catalogue.h"
 #include "console/text.h"
 
 namespace velloran::app {
@@ -15,7 +16,11 @@ enum class FlowState {
   Ended,
 };
 
-// The application's state; song_number (1 to 27) means something only in SongScreen.
+// The index menu's two choices after the songs.
+inline constexpr int menu_choice_scripture_index = song_count + 1;
+inline constexpr int menu_choice_instructions = song_count + 2;
+
+// The application's state; song_number (1 to song_count) means something only in SongScreen.
 struct ScreenFlow {
   FlowState state = FlowState::TitleScreen;
   int song_number = 0;

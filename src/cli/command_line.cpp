@@ -42,6 +42,8 @@ constexpr std::string_view usage_text =
 
 constexpr std::string_view try_help = "Try 'velloran --help' for more information.\n";
 
+// The help, like the manual (docs/velloran.1), gives the number of the songs.
+static_assert(app::song_count == 27, "the help text and the manual say how many songs there are");
 constexpr std::string_view help_text =
     "Usage: velloran [OPTION]... [COMMAND [ARGUMENT]...]\n"
     "Scripture songs in the colour text screens of the IBM PC, their melodies\n"

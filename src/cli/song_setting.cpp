@@ -24,7 +24,7 @@ struct Column {
 
 std::vector<Column> columns_of(const std::vector<catalogue::TimedNote>& notes,
                                const catalogue::SungPhrase& syllables,
-                               const catalogue::SongContent& content) {
+                               const app::SongRecord& content) {
   std::vector<Column> columns;
   std::size_t sung = 0;
   int octave = -1;
@@ -86,11 +86,7 @@ std::string rows_of(const std::vector<Column>& columns, std::size_t width) {
 
 }  // namespace
 
-std::string song_setting_text(const app::SongRecord& song, std::size_t width) {
-  return song_setting_text(catalogue::song_content(song.number), width);
-}
-
-std::string song_setting_text(const app::catalogue::SongContent& content, std::size_t width) {
+std::string song_setting_text(const app::SongRecord& content, std::size_t width) {
   if (content.sung.empty()) return {};
   const auto setting = catalogue::read_sung_words(content.sung, content.lyrics);
   const auto notes = catalogue::timed_phrases(content.melody);
@@ -134,11 +130,7 @@ std::string song_setting_text(const app::catalogue::SongContent& content, std::s
   return utf8_of(text);
 }
 
-std::string song_setting_json(const app::SongRecord& song) {
-  return song_setting_json(catalogue::song_content(song.number));
-}
-
-std::string song_setting_json(const app::catalogue::SongContent& content) {
+std::string song_setting_json(const app::SongRecord& content) {
   const auto setting = catalogue::read_sung_words(content.sung);
   if (!setting || setting->empty()) return "[]";
   std::string json = "[";

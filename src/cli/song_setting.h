@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/catalogue/song_catalogue.h"
-#include "app/catalogue/song_content.h"
 
 namespace velloran::cli {
 
@@ -14,11 +13,9 @@ namespace velloran::cli {
 // barlines) over a row of the syllables sung to them, wrapped at `width` columns. Empty for a
 // song whose words are not yet set.
 std::string song_setting_text(const app::SongRecord& song, std::size_t width);
-std::string song_setting_text(const app::catalogue::SongContent& content, std::size_t width);
 // The value of the JSON member "sung": for each stanza, for each phrase, the syllables one per
 // note ("Free-" when the word goes on, "_" for a hold); [] for a song whose words are not set.
 std::string song_setting_json(const app::SongRecord& song);
-std::string song_setting_json(const app::catalogue::SongContent& content);
 // The columns of the terminal that standard output goes to, or 80.
 std::size_t output_width();
 

@@ -1,82 +1,50 @@
 #pragma once
-// The 27 songs: constant data built into the program.
+// The songs: constant data built into the program, each song's record in its own file
+// songs/NN-name.cpp (song_content.h says what a record holds).
+//
+// Adding a song
+// -------------
+// 1. Write its file songs/NN-name.cpp, NN its number: copy a song of the same kind of screen
+//    (framed or custom) and change its record. The build picks up every file in songs/.
+// 2. Name it below, in `song_list`, at its place in the menu: the songs after it move up one
+//    number, and their `.number` with them.
+// 3. A song that shows a reference not yet on the scripture index page adds it there
+//    (scripture_index.cpp).
+// 4. A song more or fewer: the index menu (index_menu.cpp) has a place for each of 27 songs, and
+//    the help text (command_line.cpp) and the manual (docs/velloran.1) say how many there are;
+//    a static_assert beside each stops the build until they are changed, and the expected menu
+//    of the screen tests (tests/app_expected_screens.h) changes with the menu.
+// Everything else (the menu's choices, the command line's song numbers, the exports of the whole
+// collection, the tests of every song against tests/catalogue_tables.h) follows `song_list`.
 
-#include <cstdint>
+#include <array>
 #include <span>
-#include <string_view>
+
+#include "app/catalogue/song_content.h"
 
 namespace velloran::app {
 
-// A cell colour: foreground 0-15 in bits 0-3, background 0-7 in bits 4-6, blink in bit 7.
-using TextAttribute = std::uint8_t;
-constexpr TextAttribute colour_of(int foreground, int background) {
-  return static_cast<TextAttribute>(foreground | (background << 4));
-}
-constexpr int foreground_of(TextAttribute a) {
-  return a & 0x0F;
-}
-constexpr int background_of(TextAttribute a) {
-  return (a >> 4) & 0x07;
-}
+namespace catalogue {
 
-enum class SongLayout { framed, custom };
-enum class BoxRowKind { blank, title, reference, lyric };
+extern const SongRecord song_01, song_02, song_03, song_04, song_05, song_06, song_07, song_08,
+    song_09, song_10, song_11, song_12, song_13, song_14, song_15, song_16, song_17, song_18,
+    song_19, song_20, song_21, song_22, song_23, song_24, song_25, song_26, song_27;
 
-struct BoxRow {
-  BoxRowKind kind;
-  int pad = 0;  // spaces before the title or the reference
+// The songs in menu order, entry k - 1 holding song k. Addresses only, so the list is constant
+// although the songs are defined in their own files.
+inline constexpr std::array song_list = {
+    &song_01, &song_02, &song_03, &song_04, &song_05, &song_06, &song_07, &song_08, &song_09,
+    &song_10, &song_11, &song_12, &song_13, &song_14, &song_15, &song_16, &song_17, &song_18,
+    &song_19, &song_20, &song_21, &song_22, &song_23, &song_24, &song_25, &song_26, &song_27,
 };
 
-// One piece of a stroke's content, printed in order from the stroke's place.
-struct StrokePiece {
-  enum class Kind {
-    spaces,     // `count` spaces
-    character,  // character `code` once
-    repeated,   // character `code`, `count` times
-    title,      // the song's title
-    reference,  // the song's reference
-    lyric,      // lyric line `count` (1-based)
-    fill_to,    // spaces until the stroke is `count` cells long
-  };
-  Kind kind;
-  int count = 0;
-  int code = 0;
-};
+}  // namespace catalogue
 
-struct ScreenStroke {
-  int row;
-  int column;
-  TextAttribute colour;
-  std::span<const StrokePiece> content;
-};
+inline constexpr int song_count = static_cast<int>(catalogue::song_list.size());
 
-struct SongRecord {
-  int number;
-  std::string_view menu_title;
-  std::string_view title;
-  std::string_view reference;  // empty: no reference shown
-  TextAttribute clear_colour;
-  SongLayout layout;
-  // framed songs only
-  int box_top = 0;
-  int box_left = 0;
-  int inner_width = 0;
-  TextAttribute box_colour = 0;
-  int lyric_indent = 0;
-  std::span<const BoxRow> rows{};
-  // custom songs only
-  std::span<const ScreenStroke> strokes{};
-  // every song
-  std::span<const std::string_view> lyrics{};
-  std::span<const std::string_view> melody{};  // phrases, each a music string
-  int prompt_row = 25;
-};
-
-inline constexpr int song_count = 27;
-
-// All 27 songs, entry k - 1 holding song k.
+// All the songs, entry k - 1 holding song k.
 std::span<const SongRecord> song_catalogue();
-// The song with this number, 1 to 27.
+// The song with this number, 1 to song_count.
 const SongRecord& song_record(int number);
 
 }  // namespace velloran::app

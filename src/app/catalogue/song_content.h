@@ -1,6 +1,47 @@
 #pragma once
-// The words and the tune of each song, one file each under songs/, so that a song can be edited
-// in one place without reading code.
+// What a song is: one record, written in the song's own file songs/NN-name.cpp. Everything about
+// a song is there (its place in the menu, its screen, its words, its tune and its setting), so a
+// song is edited in that one file. The list of the songs is in song_catalogue.h.
+//
+// The fields of a song's record
+// -----------------------------
+// .number        its place in the menu, 1 to song_count; the file's NN.
+// .menu_title    the name in the index menu ("Freedom!").
+// .title         the heading on the song's own screen ("FREEDOM").
+// .reference     the passage it follows ("Galatians 5:1"); "" shows none. Every reference shown
+//                is also on the scripture index page (scripture_index.cpp).
+// .clear_colour  the colour the screen is cleared to: colour_of(foreground, background), with
+//                the 16 text colours 0-15 (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+//                6 brown, 7 light grey, 8-15 their bright forms) and backgrounds 0-7.
+// .layout        SongLayout::framed, the words in a double-lined box, or SongLayout::custom, a
+//                screen drawn stroke by stroke.
+// A framed song's box:
+// .box_top, .box_left   the row (1-25) and column (1-80) of its top left corner;
+// .inner_width          the columns between its borders: the longest lyric line fills it but
+//                       for `lyric_indent` spaces before and one after;
+// .box_colour           the colour of the box and everything in it;
+// .lyric_indent         spaces before each lyric line;
+// .rows                 its rows inside the borders, top to bottom: B a blank row, T(pad) the
+//                       title after `pad` spaces, R(pad) the reference after `pad` spaces, L the
+//                       next lyric line (screen_parts.h).
+// A custom song's screen:
+// .strokes       what is printed where, in order: each stroke a row, a column, a colour and its
+//                pieces (spaces, a box character, the title, the reference, lyric line k).
+// Every song:
+// .prompt_row    the row where the replay prompt stands, 25 unless the song says otherwise.
+// .lyrics        the lines the screen shows, in order.
+// .melody        the tune, one music string for each phrase (notes A-G with + for a sharp and a
+//                length, P for a rest, O for the octave, T for the tempo), played one after the
+//                other; the replay prompt plays them again.
+// .key           "G major", "E minor", ...: the notes of the tune keep to it.
+// .metre         Metre::four_four, Metre::three_four or Metre::six_eight.
+// .pickup        how long the phrase runs before its first barline: Length::none when every
+//                phrase starts on a downbeat, Length::eighth, Length::quarter, ... (see Length).
+// .sung          the words laid on the notes, stanza by stanza (below).
+// .chords        the chords a leader plays, one line for each phrase of the melody, the same for
+//                every stanza; empty until the song is harmonised (below).
+// .outside_key   every chord of `chords` that lies outside the key, each with the reason it is
+//                there: {"A7", "V7 of V: leads into the half close on 'free'"}.
 //
 // Setting the words of a song
 // ---------------------------
@@ -21,9 +62,23 @@
 // lists them, each set to the whole tune, and the replay prompt plays the tune again for the next
 // one. The song's comment says so.
 //
-// `metre` and `pickup` place the barlines: the first barline of every phrase falls `pickup` 64ths
-// of a whole note after the phrase begins (its rests included), then one every bar; every phrase
-// fills whole bars, so the beats run on unbroken from phrase to phrase.
+// `metre` and `pickup` place the barlines: the first barline of every phrase falls `pickup`
+// after the phrase begins (its rests included), then one every bar; every phrase fills whole
+// bars, so the beats run on unbroken from phrase to phrase.
+//
+// Chords
+// ------
+// A line of `chords` is cut at the phrase's barlines (placed by `metre` and `pickup` exactly as
+// for `sung`) into segments separated by `|`: with a pickup, the first segment is the pickup and
+// the last is the rest of the phrase's last bar; without one, every segment is a whole bar. Every
+// segment of the phrase is written, in order. The tokens of a segment, separated by spaces, split
+// it into equal parts: 4 tokens in a 4/4 bar are its beats, 3 in 3/4, 2 in 6/8 its dotted
+// quarters. A token is a chord symbol, `.` (the chord before goes on) or `-` (no chord, only
+// where nothing has sounded yet in the song, as in a pickup). A chord symbol is a root A-G with
+// an optional # or b, then a quality: nothing (major), m, 7, m7, maj7, 6, m6, sus2, sus4, 7sus4,
+// dim, aug or add9; then optionally / and a bass note (C/E, D/F#). In 4/4 with an eighth pickup:
+//
+//     "- | C . F . | G7 . C . | F . C/E . | G"
 //
 // What the checks ask of a set song (tests/catalogue_singing_test.cpp; run them with
 // `ctest --preset default -R 'Singing|Sung'`):
@@ -45,44 +100,114 @@
 // `velloran show N` prints the setting, the syllables under their notes with the barlines, a
 // line of the song to a pair of rows, so that each line can be spoken in the rhythm of its notes
 // before it is sung. The older checks of tests/catalogue_test.cpp hold as well: the notes and
-// rests counted in the melody table, each phrase filling whole bars, steps, key and endings.
+// rests counted in the melody table (tests/catalogue_tables.h), each phrase filling whole bars,
+// steps, key and endings.
 
-#include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
-namespace velloran::app::catalogue {
+namespace velloran::app {
+
+// A cell colour: foreground 0-15 in bits 0-3, background 0-7 in bits 4-6, blink in bit 7.
+using TextAttribute = std::uint8_t;
+constexpr TextAttribute colour_of(int foreground, int background) {
+  return static_cast<TextAttribute>(foreground | (background << 4));
+}
+constexpr int foreground_of(TextAttribute a) {
+  return a & 0x0F;
+}
+constexpr int background_of(TextAttribute a) {
+  return (a >> 4) & 0x07;
+}
+
+enum class SongLayout { framed, custom };
+enum class BoxRowKind { blank, title, reference, lyric };
+
+struct BoxRow {
+  BoxRowKind kind;
+  int pad = 0;  // spaces before the title or the reference
+};
+
+// One piece of a stroke's content, printed in order from the stroke's place.
+struct StrokePiece {
+  enum class Kind {
+    spaces,     // `count` spaces
+    character,  // character `code` once
+    repeated,   // character `code`, `count` times
+    title,      // the song's title
+    reference,  // the song's reference
+    lyric,      // lyric line `count` (1-based)
+    fill_to,    // spaces until the stroke is `count` cells long
+  };
+  Kind kind;
+  int count = 0;
+  int code = 0;
+};
+
+struct ScreenStroke {
+  int row;
+  int column;
+  TextAttribute colour;
+  std::span<const StrokePiece> content;
+};
+
+namespace catalogue {
 
 enum class Metre { four_four, three_four, six_eight };
 
 // Durations in the words' settings are counted in 64ths of a whole note: a dotted 32nd is 3.
 inline constexpr int whole_note = 64;
 
+// The lengths a pickup can have, in 64ths of a whole note.
+struct Length {
+  static constexpr int none = 0;
+  static constexpr int sixteenth = whole_note / 16;
+  static constexpr int eighth = whole_note / 8;
+  static constexpr int dotted_eighth = whole_note * 3 / 16;
+  static constexpr int quarter = whole_note / 4;
+  static constexpr int dotted_quarter = whole_note * 3 / 8;
+  static constexpr int half = whole_note / 2;
+  static constexpr int dotted_half = whole_note * 3 / 4;
+};
+
 // One stanza of the words as sung: a line of notation for each phrase of the melody.
 using SungStanza = std::span<const std::string_view>;
 
-struct SongContent {
-  std::span<const std::string_view> lyrics;
-  std::span<const std::string_view> melody;  // phrases, each a music string
-  std::string_view key;                      // "G major", "E minor", ...
-  Metre metre;
-  int pickup = 0;                      // 64ths from the start of a phrase to its first barline
-  std::span<const SungStanza> sung{};  // the words laid on the notes, stanza by stanza
+// A chord of a song's `chords` that lies outside its key, and why it is there.
+struct OutsideKeyChord {
+  std::string_view chord;
+  std::string_view reason;
 };
 
-// The list of the songs, in menu order: a song is added here and in its own file.
-extern const SongContent song_01, song_02, song_03, song_04, song_05, song_06, song_07, song_08,
-    song_09, song_10, song_11, song_12, song_13, song_14, song_15, song_16, song_17, song_18,
-    song_19, song_20, song_21, song_22, song_23, song_24, song_25, song_26, song_27;
-// Entry k - 1 is song k. Addresses only, so the table is constant although the songs are
-// defined in their own files.
-inline constexpr std::array<const SongContent*, 27> song_contents = {
-    &song_01, &song_02, &song_03, &song_04, &song_05, &song_06, &song_07, &song_08, &song_09,
-    &song_10, &song_11, &song_12, &song_13, &song_14, &song_15, &song_16, &song_17, &song_18,
-    &song_19, &song_20, &song_21, &song_22, &song_23, &song_24, &song_25, &song_26, &song_27,
+}  // namespace catalogue
+
+struct SongRecord {
+  int number = 0;
+  std::string_view menu_title{};
+  std::string_view title{};
+  std::string_view reference{};  // empty: no reference shown
+  TextAttribute clear_colour = colour_of(7, 0);
+  SongLayout layout = SongLayout::framed;
+  // framed songs only
+  int box_top = 0;
+  int box_left = 0;
+  int inner_width = 0;
+  TextAttribute box_colour = 0;
+  int lyric_indent = 0;
+  std::span<const BoxRow> rows{};
+  // custom songs only
+  std::span<const ScreenStroke> strokes{};
+  // every song
+  int prompt_row = 25;
+  std::span<const std::string_view> lyrics{};
+  std::span<const std::string_view> melody{};  // phrases, each a music string
+  std::string_view key{};                      // "G major", "E minor", ...
+  catalogue::Metre metre = catalogue::Metre::four_four;
+  int pickup = catalogue::Length::none;  // 64ths from the start of a phrase to its first barline
+  std::span<const catalogue::SungStanza> sung{};  // the words laid on the notes, stanza by stanza
+  std::span<const std::string_view> chords{};     // a line of chord notation for each phrase
+  std::span<const catalogue::OutsideKeyChord> outside_key{};
 };
 
-// The words and tune of song `number`, 1 to 27.
-const SongContent& song_content(int number);
-
-}  // namespace velloran::app::catalogue
+}  // namespace velloran::app

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "app/catalogue/song_content.h"
 #include "app/catalogue/sung_words.h"
 #include "cli/song_text.h"
 #include "music/music_string.h"
@@ -113,16 +112,15 @@ Result<Key> key_named(const std::string& name) {
 }
 
 Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWords>& stanzas) {
-  const catalogue::SongContent& content = catalogue::song_content(song.number);
   Score score;
   score.number = song.number;
   score.title = utf8_of(song.title);
   score.menu_title = utf8_of(song.menu_title);
   score.reference = utf8_of(song.reference);
-  Result<Key> key = key_named(std::string(content.key));
+  Result<Key> key = key_named(std::string(song.key));
   if (!key) return key.problem();
   score.key = *key;
-  switch (content.metre) {
+  switch (song.metre) {
     case catalogue::Metre::four_four:
       score.metre = {4, 4};
       break;
@@ -177,7 +175,7 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
   score.total_ticks = tick;
 
   // The catalogue counts the pickup in 64ths of a whole note.
-  score.pickup_units = content.pickup * (units_per_whole / catalogue::whole_note);
+  score.pickup_units = song.pickup * (units_per_whole / catalogue::whole_note);
   score.stanza_count = static_cast<int>(stanzas.size());
   for (ScoreNote& note : score.notes) note.lyrics.resize(stanzas.size());
   for (std::size_t stanza = 0; stanza < stanzas.size(); ++stanza) {
@@ -196,8 +194,7 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
 }
 
 Result<Score> score_of(const app::SongRecord& song) {
-  const catalogue::SongContent& content = catalogue::song_content(song.number);
-  const auto setting = catalogue::read_sung_words(content.sung, content.lyrics);
+  const auto setting = catalogue::read_sung_words(song.sung, song.lyrics);
   if (!setting)
     return Problem{"song " + std::to_string(song.number) + ": " + setting.problem().message};
   std::vector<StanzaWords> stanzas;

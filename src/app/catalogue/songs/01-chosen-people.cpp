@@ -11,7 +11,7 @@
 // steps to G on "darkness", and climbs again in eighths to D on "marvellous" before it settles on
 // the tonic for "light".
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -39,6 +39,30 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_01{lyrics, melody, "G major", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(23), R(24), B, L, L, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_01 = {
+    .number = 1,
+    .menu_title = "Chosen People",
+    .title = "CHOSEN PEOPLE",
+    .reference = "1 Peter 2:9",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 4,
+    .box_left = 12,
+    .inner_width = 59,
+    .box_colour = colour_of(5, 7),
+    .lyric_indent = 1,
+    .rows = rows,
+    .prompt_row = 24,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "G major",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

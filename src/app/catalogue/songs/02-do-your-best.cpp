@@ -9,7 +9,7 @@
 // handles" to the high point, E, on "truth"; then "Do your best" comes back on its own notes and
 // "approved" settles from E to the tonic.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -33,6 +33,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_02{lyrics, melody, "D major", Metre::four_four, 24, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(21), R(20), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_02 = {
+    .number = 2,
+    .menu_title = "Do Your Best",
+    .title = "DO YOUR BEST",
+    .reference = "2 Timothy 2:15",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 5,
+    .box_left = 12,
+    .inner_width = 58,
+    .box_colour = colour_of(5, 7),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "D major",
+    .metre = Metre::four_four,
+    .pickup = Length::dotted_quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

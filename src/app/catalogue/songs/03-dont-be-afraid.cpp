@@ -8,7 +8,7 @@
 // under "perish"; "But you will be saved" leaps back to E and comes down the scale, a step to each
 // bar, to the tonic on "God".
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -31,6 +31,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_03{lyrics, melody, "E minor", Metre::three_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(17), R(17), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_03 = {
+    .number = 3,
+    .menu_title = "Don't Be Afraid",
+    .title = "DON'T BE AFRAID",
+    .reference = "Philippians 1:28",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 4,
+    .box_left = 14,
+    .inner_width = 54,
+    .box_colour = colour_of(14, 6),
+    .lyric_indent = 2,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "E minor",
+    .metre = Metre::three_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

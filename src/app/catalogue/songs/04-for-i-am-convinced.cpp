@@ -10,7 +10,7 @@
 // an octave to the low C. The last phrase climbs again, through "separate", to E on "God", the
 // high point, and comes down by steps to the tonic, with "Lord" held over the last step.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -40,6 +40,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_04{lyrics, melody, "F major", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(15), R(17), B, L, L, L, L, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_04 = {
+    .number = 4,
+    .menu_title = "For I Am Convinced",
+    .title = "FOR I AM CONVINCED",
+    .reference = "Romans 8:38-39",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 3,
+    .box_left = 18,
+    .inner_width = 46,
+    .box_colour = colour_of(13, 1),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "F major",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

@@ -10,7 +10,7 @@
 // as if the load were laid down. The third phrase reaches the one high note, F, on "slave", and
 // holds "again" over a falling step; the last line settles from D to the tonic on "free!".
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -40,6 +40,52 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_05{lyrics, melody, "C major", Metre::four_four, 8, sung};
+namespace {
+constexpr StrokePiece top_border[] = {{Kind::character, 0, box::double_top_left},
+                                      {Kind::repeated, 52, box::double_horizontal},
+                                      {Kind::character, 0, box::double_top_right}};
+constexpr StrokePiece bottom_border[] = {{Kind::character, 0, box::double_bottom_left},
+                                         {Kind::repeated, 52, box::double_horizontal},
+                                         {Kind::character, 0, box::double_bottom_right}};
+
+// An unpainted box, borders in 4 on 0 and text in 9 on 0.
+constexpr auto strokes = [] {
+  constexpr TextAttribute border = colour_of(4, 0);
+  constexpr TextAttribute text = colour_of(9, 0);
+  StrokeList<44> list;
+  list.add(3, 15, border, top_border);
+  int line = 1;
+  for (int row = 4; row <= 15; ++row) {
+    list.add(row, 15, border, vertical_border);
+    if (row == 4) {
+      list.add(4, 39, text, title_text);
+    } else if (row == 5) {
+      list.add(5, 36, text, reference_text);
+    } else if (row != 6 && row != 11) {
+      list.add(row, 16, border, spaces<4>);
+      list.add(row, 20, text, lyric_text[line++ - 1]);
+    }
+    list.add(row, 68, border, vertical_border);
+  }
+  list.add(16, 15, border, bottom_border);
+  return list.done();
+}();
+}  // namespace
+
+const SongRecord song_05 = {
+    .number = 5,
+    .menu_title = "Freedom!",
+    .title = "FREEDOM",
+    .reference = "Galatians 5:1",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::custom,
+    .strokes = strokes,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "C major",
+    .metre = Metre::four_four,
+    .pickup = Length::eighth,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

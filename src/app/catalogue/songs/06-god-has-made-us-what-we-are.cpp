@@ -7,7 +7,7 @@
 // notes, to close the song. "Created in Christ Jesus" rises to E and rests on D under "Christ";
 // the second phrase walks up by steps through "in advance" to the high point, E, on "walk".
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -30,6 +30,32 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_06{lyrics, melody, "C major", Metre::three_four, 16, sung};
+namespace {
+// No box, all in 3 on 0.
+constexpr auto strokes = [] {
+  constexpr TextAttribute text = colour_of(3, 0);
+  StrokeList<9> list;
+  list.add(5, 25, text, title_text);
+  list.add(6, 32, text, reference_text);
+  for (int line = 1; line <= 7; ++line) list.add(7 + line, 24, text, lyric_text[line - 1]);
+  return list.done();
+}();
+}  // namespace
+
+const SongRecord song_06 = {
+    .number = 6,
+    .menu_title = "God Has Made Us What We Are",
+    .title = "GOD HAS MADE US WHAT WE ARE",
+    .reference = "Ephesians 2:10",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::custom,
+    .strokes = strokes,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "C major",
+    .metre = Metre::three_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

@@ -8,7 +8,7 @@
 // and sixteenths to E on "trample", and after "feet" climbs to E again for "tear", before "apart"
 // falls the last step to the tonic.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -30,6 +30,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_07{lyrics, melody, "D minor", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(20), R(20), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_07 = {
+    .number = 7,
+    .menu_title = "Good Sense",
+    .title = "GOOD SENSE",
+    .reference = "Matthew 7:6",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 5,
+    .box_left = 16,
+    .inner_width = 52,
+    .box_colour = colour_of(14, 6),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "D minor",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

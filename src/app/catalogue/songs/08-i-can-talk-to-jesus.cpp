@@ -8,7 +8,7 @@
 // settles on the tonic, and each is followed by a breath. The third line starts from the top, E,
 // as if everything were poured out; the last comes home to the tonic on "friend".
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -31,6 +31,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_08{lyrics, melody, "A major", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(11), B, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_08 = {
+    .number = 8,
+    .menu_title = "I Can Talk To Jesus",
+    .title = "I CAN TALK TO JESUS",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 5,
+    .box_left = 21,
+    .inner_width = 41,
+    .box_colour = colour_of(1, 3),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "A major",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

@@ -9,7 +9,7 @@
 // weighs what was said, and "Think on all these things" comes in on the notes of "Noble, right,
 // and pure", so that the command is heard as gathering the list.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -36,6 +36,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_09{lyrics, melody, "G major", Metre::three_four, 0, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(19), R(18), B, L, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_09 = {
+    .number = 9,
+    .menu_title = "In Conclusion",
+    .title = "IN CONCLUSION",
+    .reference = "Philippians 4:8",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 3,
+    .box_left = 16,
+    .inner_width = 50,
+    .box_colour = colour_of(15, 1),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "G major",
+    .metre = Metre::three_four,
+    .pickup = Length::none,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

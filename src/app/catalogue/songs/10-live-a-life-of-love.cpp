@@ -10,7 +10,7 @@
 // rises by steps and leaps up to C, where it breathes. "Fragrant sacrifice" reaches the one high
 // note, F, on "sac-", and "Offered up to God" walks down the scale, note by note, to the tonic.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -29,6 +29,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_10{lyrics, melody, "F major", Metre::four_four, 0, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(1), R(4), B, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_10 = {
+    .number = 10,
+    .menu_title = "Live A Life Of Love",
+    .title = "LIVE A LIFE OF LOVE",
+    .reference = "Ephesians 5:2",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 7,
+    .box_left = 29,
+    .inner_width = 22,
+    .box_colour = colour_of(15, 4),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "F major",
+    .metre = Metre::four_four,
+    .pickup = Length::none,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

@@ -13,7 +13,7 @@
 // opens with the call's own leap, "Keep watch!" rising to D, and "You know not the time" comes
 // down through the leading note to the tonic.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -41,6 +41,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_11{lyrics, melody, "B minor", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(17), R(12), B, L, L, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_11 = {
+    .number = 11,
+    .menu_title = "Look Up!",
+    .title = "LOOK UP!",
+    .reference = "Mark 13:26-27, 33",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 6,
+    .box_left = 20,
+    .inner_width = 42,
+    .box_colour = colour_of(11, 1),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "B minor",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

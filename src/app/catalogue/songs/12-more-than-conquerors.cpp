@@ -15,7 +15,7 @@
 // these divide us" as "Who shall divide us", before it comes home; in the second stanza "Lord" is
 // held down the last four notes to the tonic.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -45,6 +45,29 @@ constexpr std::string_view second[] = {
 constexpr SungStanza sung[] = {first, second};
 }  // namespace
 
-const SongContent song_12{lyrics, melody, "G major", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(14), B, B, L, L, L, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_12 = {
+    .number = 12,
+    .menu_title = "More Than Conquerors",
+    .title = "MORE THAN CONQUERORS",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 3,
+    .box_left = 17,
+    .inner_width = 46,
+    .box_colour = colour_of(11, 5),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "G major",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

@@ -15,7 +15,7 @@
 // all", falling to the leading note. The last line walks down the scale from "hope", a note for
 // each "one", to the low tonic on "God".
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -47,6 +47,35 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_13{lyrics, melody, "D major", Metre::six_eight, 24, sung};
+namespace {
+// No box, all in 13 on 0, three groups of lines.
+constexpr auto strokes = [] {
+  constexpr TextAttribute text = colour_of(13, 0);
+  constexpr int line_rows[] = {7, 8, 9, 10, 12, 13, 14, 16, 17};
+  StrokeList<11> list;
+  list.add(4, 37, text, title_text);
+  list.add(5, 33, text, reference_text);
+  for (int line = 1; line <= 9; ++line) {
+    list.add(line_rows[line - 1], 15, text, lyric_text[line - 1]);
+  }
+  return list.done();
+}();
+}  // namespace
+
+const SongRecord song_13 = {
+    .number = 13,
+    .menu_title = "One Body",
+    .title = "ONE BODY",
+    .reference = "Ephesians 4:4-6",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::custom,
+    .strokes = strokes,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "D major",
+    .metre = Metre::six_eight,
+    .pickup = Length::dotted_quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

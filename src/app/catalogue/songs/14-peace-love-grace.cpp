@@ -12,7 +12,7 @@
 // again, "all" on the high D, and sings "our Lord Jesus Christ" on the notes it had in the first
 // phrase; "deathless" stands on C and "love" comes down to the tonic.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -35,6 +35,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_14{lyrics, melody, "F major", Metre::three_four, 0, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(16), R(16), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_14 = {
+    .number = 14,
+    .menu_title = "Peace, Love, Grace",
+    .title = "PEACE, LOVE, GRACE",
+    .reference = "Ephesians 6:23-24",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 4,
+    .box_left = 16,
+    .inner_width = 54,
+    .box_colour = colour_of(7, 4),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "F major",
+    .metre = Metre::three_four,
+    .pickup = Length::none,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

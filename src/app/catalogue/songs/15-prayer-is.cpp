@@ -9,7 +9,7 @@
 // same notes, falling from E to the tonic, so that waiting and resting sound alike; "every care"
 // reaches the song's top, E, on "care" before it is laid down on "God".
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -33,6 +33,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_15{lyrics, melody, "G major", Metre::four_four, 0, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(16), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_15 = {
+    .number = 15,
+    .menu_title = "Prayer Is",
+    .title = "PRAYER IS",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 5,
+    .box_left = 19,
+    .inner_width = 43,
+    .box_colour = colour_of(1, 3),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "G major",
+    .metre = Metre::four_four,
+    .pickup = Length::none,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

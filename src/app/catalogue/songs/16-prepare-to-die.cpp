@@ -10,7 +10,7 @@
 // God" and "Prepare to meet your God; prepare to die!" are sung to the same notes, the leap to D
 // and the long fall to the tonic, so that the warning and the summons sound as one.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -34,6 +34,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_16{lyrics, melody, "D minor", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(16), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_16 = {
+    .number = 16,
+    .menu_title = "Prepare To Die",
+    .title = "PREPARE TO DIE!",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 5,
+    .box_left = 17,
+    .inner_width = 49,
+    .box_colour = colour_of(11, 5),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "D minor",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

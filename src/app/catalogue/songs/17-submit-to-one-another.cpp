@@ -10,7 +10,7 @@
 // on "out", and bows back down to a half close. The last line, "Give thanks to God, and each to
 // each submit", is sung to the notes of the first, so the thanks and the yielding sound as one.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -35,6 +35,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_17{lyrics, melody, "D major", Metre::three_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(14), R(16), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_17 = {
+    .number = 17,
+    .menu_title = "Submit To One Another",
+    .title = "Submit to One Another",
+    .reference = "Ephesians 5:20-21",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 4,
+    .box_left = 15,
+    .inner_width = 52,
+    .box_colour = colour_of(7, 4),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "D major",
+    .metre = Metre::three_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

@@ -12,7 +12,7 @@
 // line climbs by steps from the low D to the song's peak, E, on "battle", coming home to the tonic
 // on "the Lord's", held as the shout dies away.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -37,6 +37,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_18{lyrics, melody, "G major", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(13), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_18 = {
+    .number = 18,
+    .menu_title = "The Battle Is The Lord's",
+    .title = "THE BATTLE IS THE LORD'S",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 6,
+    .box_left = 16,
+    .inner_width = 50,
+    .box_colour = colour_of(11, 5),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "G major",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

@@ -15,7 +15,7 @@
 // "evermore". Four syllables are held: "hills" and "earth" at their cadences, "moon" and "guards"
 // on the open vowels of the night and of the keeping.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -54,6 +54,52 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_19{lyrics, melody, "G major", Metre::three_four, 16, sung};
+namespace {
+constexpr StrokePiece panel_title[] = {{Kind::title}, {Kind::fill_to, 37}};
+
+// panel_lyric_text[k - 1]: a row of the panel holding lyric line k.
+constexpr auto panel_lyric_text = [] {
+  std::array<std::array<StrokePiece, 3>, most_lyric_lines> pieces{};
+  for (int k = 1; k <= most_lyric_lines; ++k) {
+    pieces[k - 1] = {{{Kind::spaces, 2}, {Kind::lyric, k}, {Kind::fill_to, 43}}};
+  }
+  return pieces;
+}();
+
+// A light grey panel at columns 21 to 63, rows 1 to 22, black text.
+constexpr auto strokes = [] {
+  constexpr TextAttribute grey = colour_of(7, 7);
+  constexpr TextAttribute text = colour_of(0, 7);
+  StrokeList<23> list;
+  list.add(1, 21, grey, spaces<43>);
+  list.add(2, 21, grey, spaces<6>);
+  list.add(2, 27, text, panel_title);
+  int line = 1;
+  for (int row = 3; row <= 22; ++row) {
+    if (row == 3 || row == 8 || row == 13 || row == 18) {
+      list.add(row, 21, text, spaces<43>);
+    } else {
+      list.add(row, 21, text, panel_lyric_text[line++ - 1]);
+    }
+  }
+  return list.done();
+}();
+}  // namespace
+
+const SongRecord song_19 = {
+    .number = 19,
+    .menu_title = "The Cherokee Psalm",
+    .title = "THE CHEROKEE PSALM (PSALM 121)",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::custom,
+    .strokes = strokes,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "G major",
+    .metre = Metre::three_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

@@ -11,7 +11,7 @@
 // I am with you every day" is sung to the notes of the first line, so that the sending and the
 // presence sound alike, and "until the end of time" comes home, "time" held over the last step.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -37,6 +37,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_20{lyrics, melody, "D major", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(8), R(10), B, L, L, L, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_20 = {
+    .number = 20,
+    .menu_title = "The Great Commission",
+    .title = "THE GREAT COMMISSION",
+    .reference = "Matthew 28:19-20",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 4,
+    .box_left = 23,
+    .inner_width = 37,
+    .box_colour = colour_of(10, 1),
+    .lyric_indent = 2,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "D major",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

@@ -11,7 +11,7 @@
 // the title words close the song where the news of salvation closed the first phrase. Between
 // them the middle phrase climbs to the peak, E, on "Israel" and comes to rest on the dominant.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -36,6 +36,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_21{lyrics, melody, "D major", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(22), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_21 = {
+    .number = 21,
+    .menu_title = "The Lord Has Won!",
+    .title = "THE LORD HAS WON!",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 4,
+    .box_left = 11,
+    .inner_width = 59,
+    .box_colour = colour_of(11, 5),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "D major",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

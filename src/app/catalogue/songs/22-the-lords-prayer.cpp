@@ -10,7 +10,7 @@
 // A; "Your will be done" climbs to C and "as it is in heaven" rises to a half close on B. The last
 // phrase steps down through "temptation" and comes to rest on the tonic at "evil".
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -40,6 +40,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_22{lyrics, melody, "E minor", Metre::four_four, 8, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(14), B, L, L, L, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_22 = {
+    .number = 22,
+    .menu_title = "The Lord's Prayer",
+    .title = "THE LORD'S PRAYER",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 4,
+    .box_left = 17,
+    .inner_width = 47,
+    .box_colour = colour_of(1, 3),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "E minor",
+    .metre = Metre::four_four,
+    .pickup = Length::eighth,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

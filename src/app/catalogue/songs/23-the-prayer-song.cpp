@@ -9,7 +9,7 @@
 // step through "sorrow, pain, and joy" to the song's one high point, E, on "joy"; the last line
 // comes home by steps to the tonic on "pray".
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -31,6 +31,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_23{lyrics, melody, "C major", Metre::three_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(8), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_23 = {
+    .number = 23,
+    .menu_title = "The Prayer Song",
+    .title = "THE PRAYER SONG",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 5,
+    .box_left = 24,
+    .inner_width = 32,
+    .box_colour = colour_of(1, 3),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "C major",
+    .metre = Metre::three_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

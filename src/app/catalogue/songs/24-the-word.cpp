@@ -13,7 +13,7 @@
 // phrase, "The light is shining in the dark, / And darkness has not put it out", climbs to E on
 // "in the dark" and comes home to the tonic on "out", and is sung a second time to close.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -47,6 +47,48 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_24{lyrics, melody, "C major", Metre::three_four, 16, sung};
+namespace {
+// A light grey panel at columns 17 to 68, rows 2 to 22, framed by black.
+constexpr auto strokes = [] {
+  constexpr TextAttribute black = colour_of(7, 0);
+  constexpr TextAttribute grey = colour_of(7, 7);
+  constexpr TextAttribute text = colour_of(1, 7);
+  StrokeList<63> list;
+  list.add(1, 1, black, spaces<80>);
+  int line = 1;
+  for (int row = 2; row <= 22; ++row) {
+    list.add(row, 1, black, spaces<16>);
+    if (row == 2) {
+      list.add(2, 17, grey, spaces<52>);
+    } else if (row == 3) {
+      list.add(3, 17, grey, spaces<23>);
+      list.add(3, 40, text, title_text);
+    } else if (row == 4) {
+      list.add(4, 39, text, reference_text);
+    } else if (row != 5 && row != 9 && row != 13 && row != 18 && row != 22) {
+      list.add(row, 19, text, lyric_text[line++ - 1]);
+    }
+    list.add(row, 69, black, spaces<12>);
+  }
+  for (int row = 23; row <= 25; ++row) list.add(row, 1, black, spaces<80>);
+  return list.done();
+}();
+}  // namespace
+
+const SongRecord song_24 = {
+    .number = 24,
+    .menu_title = "The Word",
+    .title = "THE WORD",
+    .reference = "John 1:1-5",
+    .clear_colour = colour_of(1, 7),
+    .layout = SongLayout::custom,
+    .strokes = strokes,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "C major",
+    .metre = Metre::three_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

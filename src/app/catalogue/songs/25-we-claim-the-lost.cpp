@@ -10,7 +10,7 @@
 // scale to a half close; "and know the truth" settles home, its last word held over a falling
 // step. No rest interrupts the plea.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -35,6 +35,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_25{lyrics, melody, "D minor", Metre::six_eight, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(17), B, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_25 = {
+    .number = 25,
+    .menu_title = "We Claim The Lost",
+    .title = "WE CLAIM THE LOST",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 5,
+    .box_left = 14,
+    .inner_width = 56,
+    .box_colour = colour_of(1, 3),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "D minor",
+    .metre = Metre::six_eight,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

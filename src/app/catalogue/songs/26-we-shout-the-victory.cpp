@@ -10,7 +10,7 @@
 // and the call "Sing out" stands at the song's peak, D, before "let the praises ring" settles on
 // the tonic. The rests fall at the commas and the line ends, where a choir breathes.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -35,6 +35,29 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_26{lyrics, melody, "F major", Metre::four_four, 16, sung};
+namespace {
+constexpr BoxRow rows[] = {B, T(13), B, L, L, L, L, L, B};
+}  // namespace
+
+const SongRecord song_26 = {
+    .number = 26,
+    .menu_title = "We Shout The Victory",
+    .title = "WE SHOUT THE VICTORY",
+    .reference = "",
+    .clear_colour = grey_on_black,
+    .layout = SongLayout::framed,
+    .box_top = 4,
+    .box_left = 18,
+    .inner_width = 47,
+    .box_colour = colour_of(11, 5),
+    .lyric_indent = 1,
+    .rows = rows,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "F major",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue

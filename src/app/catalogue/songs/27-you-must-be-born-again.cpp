@@ -22,7 +22,7 @@
 // the refrain, "So do not be surprised at My saying that you must be born again", comes back note
 // for note to end the song.
 
-#include "app/catalogue/song_content.h"
+#include "app/catalogue/screen_parts.h"
 
 namespace velloran::app::catalogue {
 
@@ -72,6 +72,44 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
 
-const SongContent song_27{lyrics, melody, "G major", Metre::four_four, 16, sung};
+namespace {
+// A blue screen, lines across the whole width at three indents, black rows at the foot.
+constexpr auto strokes = [] {
+  constexpr TextAttribute band = colour_of(7, 1);
+  constexpr TextAttribute text = colour_of(10, 1);
+  constexpr TextAttribute black = colour_of(7, 0);
+  constexpr int line_rows[] = {5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21};
+  constexpr int line_columns[] = {1, 6, 1, 11, 1, 6, 1, 11, 1, 6, 1, 11};
+  StrokeList<19> list;
+  list.add(1, 1, band, spaces<80>);
+  list.add(2, 1, band, spaces<29>);
+  list.add(2, 30, text, title_text);
+  list.add(3, 37, text, reference_text);
+  for (int line = 1; line <= 12; ++line) {
+    const int column = line_columns[line - 1];
+    list.add(line_rows[line - 1], column, text,
+             column == 1 ? std::span<const StrokePiece>(spaced_lyric_text[line - 1])
+                         : std::span<const StrokePiece>(lyric_text[line - 1]));
+  }
+  for (int row = 23; row <= 25; ++row) list.add(row, 1, black, spaces<80>);
+  return list.done();
+}();
+}  // namespace
+
+const SongRecord song_27 = {
+    .number = 27,
+    .menu_title = "You Must Be Born Again",
+    .title = "YOU MUST BE BORN AGAIN",
+    .reference = "John 3:3-8",
+    .clear_colour = colour_of(10, 1),
+    .layout = SongLayout::custom,
+    .strokes = strokes,
+    .lyrics = lyrics,
+    .melody = melody,
+    .key = "G major",
+    .metre = Metre::four_four,
+    .pickup = Length::quarter,
+    .sung = sung,
+};
 
 }  // namespace velloran::app::catalogue
