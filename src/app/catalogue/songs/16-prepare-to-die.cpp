@@ -1,14 +1,18 @@
-// Prepare To Die (on the theme of its title): life is a mist that appears for a little while and
-// then vanishes (James 4:14); all are appointed to die once, and after that comes judgment
-// (Hebrews 9:27); so prepare to meet your God (Amos 4:12). The song warns without guessing at the
-// hour: it speaks of our death and of judgment, not of the day of the Lord's return.
+// Prepare To Die (on the theme of its title): your life is a vapour that appears for a little time
+// and then vanishes away (James 4:14); it is appointed for men to die once, and after this,
+// judgment, so Christ, offered once to bear the sins of many, will appear a second time to save
+// those who wait for Him (Hebrews 9:27-28); prepare to meet your God (Amos 4:12). The warning
+// and the hope stand together, in the passages' order; the last line keeps the words of Amos as
+// the World English Bible has them. The other lines are our own paraphrase.
 //
-// D minor, 4/4, a quarter-note pickup; one stanza of iambic lines, 12.6.10.10, every stress on a
-// beat. The call "Prepare to die" leaps up a fourth to the upper D and sinks through "life is but
-// a passing mist" to a half close on the dominant. "It shows a while, then fades" falls by steps
-// to the low E and stops, a breath as long as the mist. "For all must die, and then be judged by
-// God" and "Prepare to meet your God; prepare to die!" are sung to the same notes, the leap to D
-// and the long fall to the tonic, so that the warning and the summons sound as one.
+// A minor, 4/4, no pickup; one stanza, 10.9.10.9, every line opening on its stress on the
+// downbeat. The tune is A B A B: "Life, like a mist" wavers up from the tonic to the top E on
+// "appears" and sinks through the dominant chord to the low E on "fades away", a half close that
+// leads on; "All must die" answers with a bell-like call on the repeated top E and steps down
+// through the leading tone to the tonic on "God". Christ's coming again is sung to the notes of
+// the mist's appearing, and "Wait for Him; prepare to meet your God!" to the notes of the
+// judgment, so that the summons answers the warning. No neighbour opens by climbing a third from
+// the tonic and turning back, nor tolls a repeated note after an octave's leap.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -16,20 +20,20 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Prepare to die, for life is but a passing mist;",
-    "It shows a while, then fades;",
-    "For all must die, and then be judged by God;",
-    "Prepare to meet your God; prepare to die!",
+    "Life, like a mist, appears, then fades away;",
+    "All must die, and then be judged by God;",
+    "Christ bore our sins; He'll come again to save.",
+    "Wait for Him; prepare to meet your God!",
 };
 constexpr std::string_view melody[] = {
-    "T60O2A4O3D4C4O2A4G4F4G4A4A+4A4G8A4.",
-    "P8A8A+4A4G4F4E2P4A4O3D4C4O2A+4A4G4F4E4E4D2.",
-    "A4O3D4C4O2A+4A4G4F4E4E4D2.",
+    "T60O2A4O3C8O2B8O3C4.D8E4D4C4.O2B8E2.P4",
+    "O3E4.E8E4D4C4O2A4B4G+4A2.P4A4O3C8O2B8O3C4.D8E4D4C4.O2B8E1",
+    "O3E4.E8E4D4C4O2A4B4G+4A1",
 };
 constexpr std::string_view stanza[] = {
-    "Pre -- pare to die, for life is but a pass -- ing mist;",
-    "It shows a while, then fades; For all must die, and then be judged by God;",
-    "Pre -- pare to meet your God; pre -- pare to die!",
+    "Life, like a mist, ap -- pears, then fades a -- way;",
+    "All must die, and then be judged by God; Christ bore our sins; He'll come a -- gain to save.",
+    "Wait for Him; pre -- pare to meet your God!",
 };
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
@@ -53,9 +57,9 @@ const SongRecord song_16 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "D minor",
+    .key = "A minor",
     .metre = Metre::four_four,
-    .pickup = Length::quarter,
+    .pickup = Length::none,
     .sung = sung,
 };
 
