@@ -1,11 +1,18 @@
-// God Has Made Us What We Are (Ephesians 2:10): we are God's workmanship, created in Christ Jesus
-// for good works, which God prepared in advance for us to do, that we should walk in them.
+// God Has Made Us What We Are (Ephesians 2:10): for we are His workmanship, created in Christ
+// Jesus for good works, which God prepared before, that we should walk in them. "Workmanship",
+// "created in Christ Jesus" and "good works" are the words of the World English Bible and the King
+// James Version, "that we should walk in them" the King James Version's; the rest is our own
+// paraphrase, the verse in its order and each clause once.
 //
-// C major, 3/4, the lead-in rest as a quarter-note pickup; one stanza in two phrases, a graceful,
-// thankful waltz with one stress to a bar. The title line is trochaic and settles down the scale
-// from G to the low tonic, like a piece of work set down finished; it comes back, on the same
-// notes, to close the song. "Created in Christ Jesus" rises to E and rests on D under "Christ";
-// the second phrase walks up by steps through "in advance" to the high point, E, on "walk".
+// C major, 4/4, the lead-in rest as a quarter-note pickup; one stanza in two phrases, a line to
+// every two bars. The title line opens on the third with a repeated-note call in a dotted figure
+// (E, E, up to G) and walks down to the tonic, a piece of work set down finished; it comes back on
+// the same notes to close the song, shifted by half a bar so that "are" falls on the last
+// downbeat. "God's workmanship" climbs to A, "Created in Christ Jesus" to the high C on "Christ",
+// held as the word worth lingering on; the first phrase rests on the third under "good works".
+// The second starts again from the high C on "God" and sinks by steps to "walk in them", which
+// turns up to G to lead into the title. Among its neighbours it is the one that starts on the
+// third with a repeated note, and its range, C to C, is its own.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -13,21 +20,26 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "God has made us what we are,", "We are the work of His hand,",
-    "Created in Christ Jesus",      "For the good works God prepared",
-    "In advance, for us to do,",    "That we might walk in them.",
+    "God has made us what we are,",   "We are God's workmanship,",
+    "Created in Christ Jesus",        "For the good works",
+    "Which God prepared beforehand,", "That we should walk in them.",
     "God has made us what we are!",
 };
 constexpr std::string_view melody[] = {
-    "T120P4O2G2E4A2G4F2D4C2G4A2B4A2G8F8E2G4O3C2O2B8A8O3D2.O2B4G4",
-    "G8A8B2A4G2F4G2G8A8B2O3C4D2C4O2B2G4A2B4O3E2D4C2.O2G2E4A2G4F2D4C2",
+    "T120P4O2E4.E8G4F4E4D4C4C8D8E4A4.G8E8F8G4A8B8O3C4O2B4A2G4E8F8A4G4E4",
+    "G4O3C4.O2B8A4G4A4G4E8D8E8F8G4.F8E2G2E4.E8G4F4E4D4C2.",
 };
 constexpr std::string_view stanza[] = {
-    "God has made us what we are, We are the work of His hand, Cre -- a -- ted in Christ Je -- sus",
-    "For the good works God pre -- pared In ad -- vance, for us to do, That we might walk in them. "
+    "God has made us what we are, We are God's work -- man -- ship, "
+    "Cre -- a -- ted in Christ _ Je -- sus For the good works _",
+    "Which God pre -- pared be -- fore _ -- hand, That we should walk in them. _ "
     "God has made us what we are!",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | C . . . | C G C . | Am . . . | G . C G | F . C . | F G C",
+    "G | C . F G | Am . C . | G7 . C . | G . C . | C F C G7 | C . .",
+};
 }  // namespace
 
 namespace {
@@ -53,9 +65,10 @@ const SongRecord song_06 = {
     .lyrics = lyrics,
     .melody = melody,
     .key = "C major",
-    .metre = Metre::three_four,
+    .metre = Metre::four_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
