@@ -1,14 +1,19 @@
-// We Claim The Lost (on the theme of its title): a prayer for those far from God, on the ground
-// the gospels and the letters give it: the Son of Man came to seek and to save the lost (Luke
-// 19:10), and God wants all people to be saved and to come to know the truth (1 Timothy 2:4).
+// We Claim The Lost (on the theme of its title): a prayer for everyone, on the ground the
+// letters and the gospels give it: prayers and thanks are to be made for all people (1 Timothy
+// 2:1-3), for the Son of Man came to seek and to save the lost (Luke 19:10), and God our Saviour
+// desires all people to be saved and to come to the knowledge of the truth (1 Timothy 2:4). The
+// middle line keeps the words of Luke 19:10 as the World English Bible and the King James Version
+// give them, "to save" shortened to "save"; the rest is our own paraphrase. The title is the
+// catalogue's; the words do not claim anyone, they pray.
 //
-// D minor, 6/8, a quarter-note pickup; one stanza of four iambic lines, 10.14.10.10, every
-// stress on a beat of the bar. The title line is the refrain: it opens the song and, on the same
-// notes, closes it, climbing a third to "claim" and reaching up to A on "lost" before it sinks by
-// steps through the leading note to the tonic on "home". The middle phrase carries the reason:
-// "seek and save" climbs to the song's peak, D, on "save", and "who go astray" wanders down the
-// scale to a half close; "and know the truth" settles home, its last word held over a falling
-// step. No rest interrupts the plea.
+// D minor, 6/8, a quarter-note pickup; one stanza of four lines, 10.12.12.10, every stress on a
+// beat of the bar. The prayer line is the refrain: it opens the song and, on the same notes,
+// closes it, climbing a third to "pray", up to A on "ev-" and sinking by steps through the leading
+// note to the tonic on "lost". The middle phrase is the reason for the prayer and turns to the
+// brighter relative major: "the Son of Man" stands on A and "seek and save" rise and fall about
+// it to a close on F, the third, at "lost"; "God desires that all be saved" climbs through C to
+// the song's peak, D, on "saved", and "know the truth" comes down to A, held over the barline as a
+// half close that leads into the prayer again. No rest interrupts the plea.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -16,21 +21,21 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "We claim the lost for Jesus, far from home;",
-    "For Jesus came to seek and save the lost who go astray",
-    "And wills that all be saved and know the truth;",
-    "We claim the lost for Jesus, far from home.",
+    "We pray for everyone, for all the lost;",
+    "For the Son of Man came to seek and save the lost,",
+    "And God desires that all be saved, and know the truth;",
+    "We pray for everyone, for all the lost.",
 };
 constexpr std::string_view melody[] = {
     "T70O2D4F4E8A4G8F4E8D4C+8D2",
-    "A4A4A+8O3C4O2A+8A4A+8O3D4C8O2A+4A8G4F8E2E4F4G8A4A+8A4G8F4E8E4D4",
+    "F8G8A4A8A+8A8G8F4G8A4G8F2E4F4G8A4A+8O3C4O2A+8O3D4C8O2A+4G8A4.A2",
     "D4F4E8A4G8F4E8D4C+8D2",
 };
 constexpr std::string_view stanza[] = {
-    "We claim the lost for Je -- sus, far from home;",
-    "For Je -- sus came to seek and save the lost who go a -- stray And wills that all be saved "
+    "We pray for ev -- ery -- one, for all the lost;",
+    "For the Son of Man came to seek and save the lost, And God de -- sires that all be saved, "
     "and know the truth; _",
-    "We claim the lost for Je -- sus, far from home.",
+    "We pray for ev -- ery -- one, for all the lost.",
 };
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
