@@ -80,6 +80,13 @@
 //
 //     "- | C . F . | G7 . C . | F . C/E . | G"
 //
+// What the checks ask of a song's chords (tests/catalogue_chords_test.cpp; run them with
+// `ctest --preset default -R Chord`; each fault names the song, bar and beat): every symbol
+// reads and every segment splits evenly; at least 80% of the notes on the first beat of a bar
+// belong to the chord sounding there; the last chord is the tonic, with a chord on V or IV
+// before it; every chord with a note outside the key (a minor key's raised sixth and seventh are
+// in it) is named in `outside_key` with its reason, and `outside_key` names no other.
+//
 // What the checks ask of a set song (tests/catalogue_singing_test.cpp; run them with
 // `ctest --preset default -R 'Singing|Sung'`):
 // - one syllable or hold per note, phrase by phrase and stanza by stanza; a hold follows a sung
