@@ -1,12 +1,17 @@
-// Don't Be Afraid (Philippians 1:28): do not be frightened in any way by those who oppose you;
-// this is a sign to them that they will be destroyed, but that you will be saved, and that by God.
+// Don't Be Afraid (Philippians 1:28, with 1:27 for whom the adversaries oppose): in nothing
+// frightened by the adversaries, which is for them a proof of destruction, but to you of
+// salvation, and that from God. Our own paraphrase in the verse's order; "a proof" and "and that
+// from God" are the World English Bible's words. The adversaries are named as the gospel's, since
+// 1:27 has the church striving side by side for the faith of the gospel.
 //
-// E minor, 3/4, a quarter-note pickup; one stanza, two phrases, every line iambic with one stress
-// to a bar and no rest, so that courage runs on without a breath of doubt. The first line creeps
-// up from the tonic and leaps to B on "those"; "be not afraid" rises to the high D and stops on B,
-// a half close. The second phrase starts from the top, E, on "them", and sinks by steps to F sharp
-// under "perish"; "But you will be saved" leaps back to E and comes down the scale, a step to each
-// bar, to the tonic on "God".
+// D major, 4/4, a quarter-note pickup; one stanza in two phrases, a line to every two or three
+// bars with a stress on every beat and the main ones on beats 1 and 3. Courage, not lament: the
+// call opens with a leap of a fifth from the tonic to A on "nothing" and steps down, then climbs
+// back to A on "those", a bold figure no other song opens with. The two proofs are sung on the
+// same figure, "a proof that they will perish" and "a proof that you will be saved", so that the
+// contrast is heard; the first comes down to the tonic, the second rises to A on "saved", and
+// "And that from God" settles on the tonic, held over the leading note. The range, the leading
+// note to A, is narrow and in the middle of a child's voice.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -14,21 +19,25 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Don't be frightened by those who stand against you;",
-    "In anything they do, be not afraid;",
-    "To them it is a sign that they will perish,",
-    "But you will be saved, and saved by God.",
+    "In nothing be afraid of those who fight the gospel:",
+    "This is for them a proof that they will perish,",
+    "But to you a proof that you will be saved,",
+    "And that from God.",
 };
 constexpr std::string_view melody[] = {
-    "T120O2E8F+8G4F+4E4B2A4G2A4B4.A8B4O3C2O2B4A2G4A2B4O3D2C4O2B2",
-    "B4O3E2D4C2O2B4A2B4O3C2O2B4A2F+8B8O3E2D8C8O2B2A4G2F+4E2",
+    "T120O2D4A4.G8F+4E4F+4.G8A4.G8F+4.E8G4F+4A4G8F+8G4.F+8E4.D8E4F+4G4F+4D4",
+    "E8F+8G4.F+8E4.D8E4F+8G8A4F+4G4E4D2C+4D2",
 };
 constexpr std::string_view stanza[] = {
-    "Don't be fright -- ened by those who stand a -- gainst you; "
-    "In an -- y -- thing they do, be not a -- fraid;",
-    "To them it is a sign that they will per -- ish, But you will be saved, and saved by God.",
+    "In noth -- ing be a -- fraid of those who fight the gos -- pel: This is for them a proof that "
+    "they will per _ -- ish,",
+    "But to you a proof that you will be saved, And that from God. _ _",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "D | D . . G | A . D A | Bm . G D | D . Em . | A . . D | G D .",
+    "A | G . A . | A . D . | G A D . | A7 D .",
+};
 }  // namespace
 
 namespace {
@@ -50,10 +59,11 @@ const SongRecord song_03 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "E minor",
-    .metre = Metre::three_four,
+    .key = "D major",
+    .metre = Metre::four_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
