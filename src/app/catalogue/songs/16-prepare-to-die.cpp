@@ -36,6 +36,11 @@ constexpr std::string_view stanza[] = {
     "Wait for Him; pre -- pare to meet your God!",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "Am | C . F . | E",
+    "Am | Am . E . | Am | Am | C . F . | E",
+    "Am | F . E7 . | Am",
+};
 }  // namespace
 
 namespace {
@@ -61,6 +66,7 @@ const SongRecord song_16 = {
     .metre = Metre::four_four,
     .pickup = Length::none,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
