@@ -4,17 +4,22 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -497,58 +502,145 @@ TEST(ExportTarget, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-// Runs the program as a user other than the folder's owner (nobody, when the tests run as root).
-void as_another_user() {
-  if (::geteuid() == 0 && ::setgid(65534) == 0) (void)!::setuid(65534);
-}
-
-TEST(ExportTarget, AWritableFileInAFolderThatIsNotIsWrittenInPlaceWithANote) {
+// A writable file in a folder the user cannot write: the new file is made in TMPDIR and copied
+// over the old one only once it is whole and the old one has room for it.
+struct LockedFolder {
   ScratchFolder folder;
-  const std::string path = folder / "open.wav";
-  std::ofstream(path) << std::string(100000, 'x');  // longer than the new file
-  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-  ASSERT_EQ(::chmod(folder.path.c_str(), 0555), 0);
-  const RunResult r = run_velloran({"export", "--rate", "8000", "--string", "L16CDE", path},
-                                   ::geteuid() == 0 ? as_another_user : std::function<void()>{});
-  ::chmod(folder.path.c_str(), 0755);
+  ScratchFolder elsewhere;  // TMPDIR for the run
+  std::string path = folder / "open.wav";
+  LockedFolder() {
+    std::ofstream(path) << std::string(100000, 'x');  // longer than the new file
+    ::chmod(path.c_str(), 0666);
+    ::chmod(elsewhere.path.c_str(), 0777);
+    ::chmod(folder.path.c_str(), 0555);
+  }
+  ~LockedFolder() { ::chmod(folder.path.c_str(), 0755); }
+  // As a user other than the folder's owner (nobody, when the tests run as root).
+  std::function<void()> as_another_user(std::function<void()> then = {}) const {
+    return [tmp = elsewhere.path.string(), then] {
+      ::setenv("TMPDIR", tmp.c_str(), 1);
+      if (::geteuid() == 0 && ::setgid(65534) == 0) (void)!::setuid(65534);
+      if (then) then();
+    };
+  }
+};
+
+TEST(ExportTarget, AWritableFileInAFolderThatIsNotIsCopiedOverWhenWholeWithANote) {
+  LockedFolder locked;
+  const RunResult r = run_velloran({"export", "--rate", "8000", "--string", "L16CDE", locked.path},
+                                   locked.as_another_user());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "velloran: no temporary file can be made beside '" + path +
-                       "' (Permission denied): it is written in place\n");
-  EXPECT_EQ(read_wav(path).rate, 8000u);  // and nothing of the old file is left at its end
-  EXPECT_EQ(folder.names(), std::vector<std::string>{"open.wav"});
+  EXPECT_EQ(r.err, "velloran: no temporary file can be made beside '" + locked.path +
+                       "' (Permission denied): it is made in '" + locked.elsewhere.path.string() +
+                       "/' and copied over the old file when complete\n");
+  EXPECT_EQ(read_wav(locked.path).rate, 8000u);  // and nothing of the old file is left at its end
+  EXPECT_EQ(locked.folder.names(), std::vector<std::string>{"open.wav"});
+  EXPECT_TRUE(locked.elsewhere.names().empty());
   // A new file there cannot be written at all.
-  ::chmod(folder.path.c_str(), 0555);
-  const RunResult refused =
-      run_velloran({"export", "--string", "C", folder / "new.wav"},
-                   ::geteuid() == 0 ? as_another_user : std::function<void()>{});
-  ::chmod(folder.path.c_str(), 0755);
+  const RunResult refused = run_velloran({"export", "--string", "C", locked.folder / "new.wav"},
+                                         locked.as_another_user());
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err,
-            "velloran: cannot write '" + folder / "new.wav" + "': Permission denied\n");
+            "velloran: cannot write '" + locked.folder / "new.wav" + "': Permission denied\n");
 }
+
+// Whatever stops the new file, the old one is as it was: a size limit (as a full disk), an
+// ending signal while it renders, no room for a temporary file anywhere.
+TEST(ExportTarget, ACopiedOverFileKeepsTheOldOneWholeWhenTheNewOneCannotBeFinished) {
+  const std::string hours = "T32L1" + std::string(4000, 'C');
+  const struct {
+    const char* what;
+    std::string music;
+    std::function<void()> before;
+    bool temporary_folder_writable;
+    int status;
+  } cases[] = {
+      {"a size limit", "L4CDEFGAB",
+       [] {
+         ::signal(SIGXFSZ, SIG_DFL);
+         const rlimit limit{51200, 51200};
+         ::setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       true, 1},
+      {"SIGTERM while it renders", hours,
+       [] {
+         const pid_t self = ::getpid();
+         if (::fork() == 0) {
+           ::usleep(300'000);
+           ::kill(self, SIGTERM);
+           ::_exit(0);
+         }
+       },
+       true, 128 + SIGTERM},
+      {"no temporary file anywhere", "L16CDE", {}, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LockedFolder locked;
+    ::chmod(locked.path.c_str(), 0666);
+    std::ofstream(locked.path) << std::string(200000, 'o');  // longer than the limit
+    if (!c.temporary_folder_writable) ::chmod(locked.elsewhere.path.c_str(), 0555);
+    const RunResult r =
+        run_velloran({"export", "--rate", "48000", "--string", c.music, locked.path},
+                     locked.as_another_user(c.before));
+    ::chmod(locked.elsewhere.path.c_str(), 0777);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(file_bytes(locked.path), std::vector<std::uint8_t>(200000, 'o'));
+    EXPECT_TRUE(locked.elsewhere.names().empty());
+    if (c.status == 1) {
+      EXPECT_NE(r.err.find("left as it was"), std::string::npos) << r.err;
+    }
+  }
+}
+
+// Backdated, as a leftover of a run killed long ago.
+void make_old(const std::string& path) {
+  const timespec times[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// Holds an open file description lock on `path`, as a live export holds one on its temporary
+// file, until destroyed.
+struct HeldLock {
+  int descriptor;
+  explicit HeldLock(const std::string& path) : descriptor(::open(path.c_str(), O_RDWR)) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    EXPECT_EQ(::fcntl(descriptor, F_OFD_SETLK, &lock), 0);
+  }
+  ~HeldLock() { ::close(descriptor); }
+};
 
 TEST(ExportTarget, LeftoversOfAKilledRunAreRemovedOnlyWhenTheyAreSurelyAbandoned) {
   ScratchFolder folder;
   const std::string dead = "999999999";  // past the largest process id Linux gives
   const std::string alive = std::to_string(::getpid());
+  const bool root = ::geteuid() == 0;
   const struct {
     std::string name;
     bool old;
+    bool locked;
+    bool another_owner;
     bool removed;
   } cases[] = {
-      {".song.wav.velloran-" + dead + "-a1B2c3", true, true},    // its process is gone, long still
-      {".song.wav.velloran-" + dead + "-x9Y8z7", false, false},  // changed just now
-      {".song.wav.velloran-" + alive + "-q1w2e3", true, false},  // its process is running
-      {".other.wav.velloran-" + dead + "-a1B2c3", true, false},  // for another file
-      {".song.wav.velloran-" + dead + "-short", true, false},    // not our pattern
-      {".song.wav.keep", true, false},
+      {".song.wav.velloran-" + dead + "-a1B2c3", true, false, false, true},    // long still
+      {".song.wav.velloran-" + alive + "-q1w2e3", true, false, false, true},   // a pid is no sign
+      {".song.wav.velloran-" + dead + "-x9Y8z7", false, false, false, false},  // changed just now
+      {".song.wav.velloran-" + dead + "-l0cKed", true, true, false, false},    // being written
+      {".song.wav.velloran-" + dead + "-nob0dy", true, false, root, !root},    // not ours
+      {".other.wav.velloran-" + dead + "-a1B2c3", true, false, false, false},  // another file's
+      {".song.wav.velloran-" + dead + "-short", true, false, false, false},    // not our pattern
+      {".song.wav.keep", true, false, false, false},
   };
+  std::vector<std::unique_ptr<HeldLock>> locks;
   for (const auto& c : cases) {
     std::ofstream(folder / c.name) << "partial";
-    if (c.old) {
-      const timespec times[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
-      ASSERT_EQ(::utimensat(AT_FDCWD, (folder / c.name).c_str(), times, 0), 0);
+    if (c.another_owner) {
+      ASSERT_EQ(::chown((folder / c.name).c_str(), 65534, 65534), 0);
     }
+    if (c.locked) locks.push_back(std::make_unique<HeldLock>(folder / c.name));
+    if (c.old) make_old(folder / c.name);
   }
   ASSERT_EQ(run_velloran({"export", "--string", "C", folder / "song.wav"}).status, 0);
   for (const auto& c : cases) EXPECT_EQ(!fs::exists(folder / c.name), c.removed) << c.name;
@@ -557,6 +649,63 @@ TEST(ExportTarget, LeftoversOfAKilledRunAreRemovedOnlyWhenTheyAreSurelyAbandoned
   EXPECT_EQ(pid, 42);
   EXPECT_FALSE(cli::is_temporary_for(".song.wav.velloran--AbC123", "song.wav", pid));
   EXPECT_FALSE(cli::is_temporary_for(".song.wav.velloran-4x-AbC123", "song.wav", pid));
+}
+
+// A live export in another PID namespace (a container sharing the folder): its process id
+// there names no process here (the namespace's numbers are moved near the top of the range), its
+// lock still holds.
+TEST(ExportTarget, ALiveExportInAnotherPidNamespaceKeepsItsTemporaryFile) {
+  if (std::system("unshare --pid --fork --mount-proc true 2>/dev/null") != 0)
+    GTEST_SKIP() << "no PID namespace can be made here (unshare needs CAP_SYS_ADMIN)";
+  ScratchFolder folder;
+  const std::string target = folder / "shared.wav";
+  const std::string hours = "T32L1" + std::string(4000, 'C');
+  const pid_t outside = ::fork();
+  if (outside == 0) {
+    const int null_out = ::open("/dev/null", O_WRONLY);
+    ::dup2(null_out, 1);
+    ::dup2(null_out, 2);
+    ::execlp("unshare", "unshare", "--pid", "--mount-proc", "--kill-child", "sh", "-c",
+             "echo 32000 >/proc/sys/kernel/ns_last_pid 2>/dev/null;"
+             "\"$0\" export --rate 8000 --string \"$1\" \"$2\"",
+             VELLORAN_BINARY, hours.c_str(), target.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string temporary;
+  for (int i = 0; i < 500 && temporary.empty(); ++i) {
+    for (const std::string& name : folder.names())
+      if (name.starts_with(".shared.wav.velloran-")) temporary = folder / name;
+    if (temporary.empty()) ::usleep(10'000);
+  }
+  ASSERT_FALSE(temporary.empty()) << "the export in the other namespace did not start";
+  pid_t pid = 0;
+  ASSERT_TRUE(cli::is_temporary_for(fs::path(temporary).filename(), "shared.wav", pid));
+  EXPECT_NE(::kill(pid, 0), 0) << "its process id " << pid << " names a process here too";
+  make_old(temporary);
+  EXPECT_EQ(run_velloran({"export", "--string", "C", target}).status, 0);
+  EXPECT_TRUE(fs::exists(temporary)) << "a live export's file was taken for a leftover";
+  ::kill(outside, SIGTERM);
+  int status = 0;
+  ::waitpid(outside, &status, 0);
+}
+
+// The temporary name of a name near the longest a folder takes is shortened, never refused.
+TEST(ExportTarget, NamesUpToTheLongestAFolderTakesAreWritten) {
+  for (const std::size_t length : {200, 229, 230, 250, 255}) {
+    SCOPED_TRACE(length);
+    ScratchFolder folder;
+    const std::string name = std::string(length - 4, 'n') + ".wav";
+    std::ofstream(folder / name) << "old";
+    const RunResult r = run_velloran({"export", "--string", "C", folder / name});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{name});
+    const std::string prefix = cli::temporary_prefix(name);
+    EXPECT_LE(prefix.size() + 10 + 7, std::size_t{NAME_MAX});
+    pid_t pid = 0;
+    EXPECT_TRUE(cli::is_temporary_for(prefix + "12-AbC123", name, pid));
+    EXPECT_FALSE(cli::is_temporary_for(prefix + "12-AbC123", "x" + name.substr(1), pid));
+  }
 }
 
 TEST(ExportTarget, AnEndingSignalRemovesTheTemporaryFileAndEndsWith128PlusItsNumber) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +151,71 @@ TEST(CliSongbook, AnEndingSignalWhileEngravingLeavesNothingBehind) {
   EXPECT_EQ(r.status, 128 + SIGTERM) << r.err;
   EXPECT_TRUE(fs::is_empty(scratch / "out"));
   EXPECT_TRUE(fs::is_empty(scratch / "tmp"));
+}
+
+// Stand-in engravers that misbehave: one that will not end on the signal passed on to it, one
+// that ends on it, one whose log holds terminal controls, and a run short of descriptors. The
+// program never waits more than a moment past the engraver's grace second, prints what LilyPond
+// said as text, and leaves no folder behind.
+TEST(CliSongbook, TheEngraversLooseEndsAreTiedUp) {
+  const struct {
+    const char* what;
+    std::string script;
+    bool signal_sent;
+    int open_files;  // 0: no limit
+    int status;
+    const char* said;
+  } cases[] = {
+      {"deaf to SIGTERM", "trap '' TERM\necho $$ >\"$TMPDIR/../engraver\"\nsleep 30\n", true, 0,
+       128 + SIGTERM, ""},
+      {"ends on SIGTERM", "echo $$ >\"$TMPDIR/../engraver\"\nsleep 30\n", true, 0, 128 + SIGTERM,
+       ""},
+      {"controls in its log", "printf '\\033[2J\\033]0;owned\\007 bad\\n' >&2\nexit 1\n", false, 0,
+       1, "'\\033[2J\\033]0;owned\\a bad'"},
+      // As `ulimit -n 4` in a shell: the test's child holds one more descriptor than a shell's.
+      {"short of descriptors", "exit 1\n", false, 5, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+#if defined(__SANITIZE_ADDRESS__)
+    if (c.open_files > 0) continue;  // the sanitizers need descriptors of their own
+#endif
+    const Scratch scratch;
+    for (const char* folder : {"bin", "tmp", "out"}) fs::create_directory(scratch / folder);
+    std::ofstream(scratch / "bin/lilypond") << "#!/bin/sh\n" << c.script;
+    fs::permissions(scratch / "bin/lilypond", fs::perms::owner_all);
+    const std::string marker = scratch / "engraver";
+    const auto started = std::chrono::steady_clock::now();
+    const RunResult r = run_velloran({"songbook", scratch / "out/book.pdf", "5"}, [&] {
+      ::setenv("PATH", (scratch / "bin:/usr/bin:/bin").c_str(), 1);
+      ::setenv("TMPDIR", (scratch / "tmp").c_str(), 1);
+      if (c.open_files > 0) {
+        const rlimit limit{static_cast<rlim_t>(c.open_files), static_cast<rlim_t>(c.open_files)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+      }
+      if (c.signal_sent && ::fork() == 0) {
+        const pid_t program = ::getppid();
+        for (int i = 0; i < 1000 && !fs::exists(marker); ++i) ::usleep(10'000);
+        ::usleep(100'000);
+        ::kill(program, SIGTERM);
+        ::_exit(0);
+      }
+    });
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_LT(took, std::chrono::seconds(5)) << "waited for the engraver";
+    EXPECT_TRUE(fs::is_empty(scratch / "out"));
+    EXPECT_TRUE(fs::is_empty(scratch / "tmp")) << r.err;
+    EXPECT_EQ(r.err.find('\033'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    if (c.signal_sent) {
+      std::ifstream in(marker);
+      pid_t engraver = 0;
+      in >> engraver;
+      ASSERT_GT(engraver, 0);
+      EXPECT_NE(::kill(engraver, 0), 0) << "the engraver outlived the program";
+    }
+  }
 }
 
 TEST(CliSongbook, TheBookOfChosenSongs) {

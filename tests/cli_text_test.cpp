@@ -14,6 +14,7 @@
 #include "app/catalogue/song_catalogue.h"
 #include "app/catalogue/sung_words.h"
 #include "app/song_drawing.h"
+#include "cli/notation/song_files.h"
 #include "cli/song_setting.h"
 #include "cli/song_text.h"
 #include "cli_json_reader.h"
@@ -112,6 +113,12 @@ TEST(CliInfo, AValueThatCannotBeUsedIsOneLineAndAPointerToTheHelp) {
        "velloran: rate '44.1k' is not a whole number from 8000 to 192000"},
       {{"export", "--bits", "8", "5", "f.wav"}, "velloran: bits '8' is not 16, 24 or 32f"},
       {{"export", "--bits=32", "5", "f.wav"}, "velloran: bits '32' is not 16, 24 or 32f"},
+      // An empty value is a value, not the default.
+      {{"export", "--rate", "", "5", "f.wav"},
+       "velloran: rate '' is not a whole number from 8000 to 192000"},
+      {{"export", "--bits=", "5", "f.wav"}, "velloran: bits '' is not 16, 24 or 32f"},
+      {{"export", "--format", "", "5", "f"},
+       "velloran: format '' is not " + std::string(cli::notation::format_names())},
   };
   for (const WrongLine& c : cases) {
     const RunResult r = run_velloran(c.words);

@@ -13,6 +13,7 @@
 #include "console/text_screen.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
+#include "platform/signals.h"
 #include "platform/sim/simulated_pc.h"
 #include "platform/terminal/terminal_pc.h"
 #include "pty_terminal.h"
@@ -226,8 +227,16 @@ void start_and_wait_for_picture(PtyTerminal& pty) {
   pty.pump(200ms);
 }
 
+// Every signal whose default would end the program: the ones a user sends, and the ones nobody
+// thinks of (a stray SIGUSR1, an alarm, a real-time signal).
+std::vector<int> every_ending_signal() {
+  std::vector<int> signals;
+  platform::for_each_ending_signal([&](int s) { signals.push_back(s); });
+  return signals;
+}
+
 TEST(VelloranInPty, TerminationSignalsHandTheTerminalBackAndEndWith128PlusN) {
-  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (const int signal_number : every_ending_signal()) {
     PtyTerminal pty;
     start_and_wait_for_picture(pty);
     pty.send_signal(signal_number);
@@ -240,7 +249,7 @@ TEST(VelloranInPty, TerminationSignalsHandTheTerminalBackAndEndWith128PlusN) {
 }
 
 TEST(VelloranInPty, CrashSignalsHandTheTerminalBackAndStillCrash) {
-  for (const int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  for (const int signal_number : platform::fault_signals) {
     PtyTerminal pty;
     start_and_wait_for_picture(pty);
     pty.send_signal(signal_number);
@@ -252,8 +261,11 @@ TEST(VelloranInPty, CrashSignalsHandTheTerminalBackAndStillCrash) {
 }
 
 // A job shell on the pty runs the program in its own process group in the foreground, so that
-// a stop really stops it; it continues the program a while after the stop.
-TEST(VelloranInPty, StopHandsTheTerminalBackAndContinueTakesItOverAgain) {
+// a stop really stops it; it continues the program a while after the stop. SIGTTIN and SIGTTOU
+// (sent, as a terminal sends them to a job in the background) stop it as SIGTSTP does.
+class StopSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopSignal, HandsTheTerminalBackAndContinueTakesItOverAgain) {
   PtyTerminal pty;
   pty.start([] {
     const pid_t job = ::fork();
@@ -287,7 +299,7 @@ TEST(VelloranInPty, StopHandsTheTerminalBackAndContinueTakesItOverAgain) {
     job = ::tcgetpgrp(pty.master());
     return job > 0 && job != pty.pid();
   }));
-  ::kill(-job, SIGTSTP);
+  ::kill(-job, GetParam());
   EXPECT_TRUE(pty.wait_for([&] { return handed_back(pty); }, 2s));
   // Continued: the program's modes and its whole picture are back.
   EXPECT_TRUE(pty.wait_for(
@@ -304,6 +316,11 @@ TEST(VelloranInPty, StopHandsTheTerminalBackAndContinueTakesItOverAgain) {
   EXPECT_TRUE(handed_back(pty)) << pty.screen.alternate_screen() << pty.screen.cursor_visible()
                                 << pty.modes_as_found();
 }
+
+INSTANTIATE_TEST_SUITE_P(VelloranInPty, StopSignal, ::testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST(VelloranInPty, NotATerminalIsOneLineOnStandardErrorAndAFailure) {
   const std::string out = ::testing::TempDir() + "velloran_out.txt";
@@ -324,6 +341,18 @@ TEST(VelloranInPty, NotATerminalIsOneLineOnStandardErrorAndAFailure) {
 
 namespace velloran::testing {
 namespace {
+
+// Keys typed with the command, before the program has set its modes, went through the
+// terminal's input translation (Enter as a line feed): they are still the keys that were typed.
+TEST(VelloranInPty, KeysTypedBeforeItStartsAreTheKeysThatWereTyped) {
+  PtyTerminal pty;
+  const std::string typed = "  28\r";
+  pty.type(typed);
+  pty.start_program(VELLORAN_BINARY, "truecolor");
+  const SimulatedScreen expected = simulated_screen_after(typed);
+  EXPECT_TRUE(pty.wait_for([&] { return shows(pty, expected.cells, CheckColours::rgb); }))
+      << picture_mismatch(pty.screen, expected.cells, CheckColours::rgb);
+}
 
 TEST(VelloranInPty, WalksTheScreensAndEndsCleanly) {
   PtyTerminal pty;

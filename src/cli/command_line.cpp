@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
@@ -23,6 +24,7 @@
 #include "cli/wav_export.h"
 #include "music/music_string.h"
 #include "platform/audio/speaker_render.h"
+#include "platform/signals.h"
 
 namespace velloran::cli {
 
@@ -286,20 +288,27 @@ Outcome export_all(const std::string& folder, const WavSettings& settings,
   // Each file is made durable and put in place on a thread of its own while the next one renders,
   // so that the disk's time and the renderer's overlap.
   std::future<Result<void>> finishing;
+  std::thread finisher;
   for (std::size_t i = 0; i < songs.size(); ++i) {
     const std::string name = file_name_in(songs[i], format);
     if (terminal) draw_export_progress(i, songs.size(), name);
     Result<OutputFile> file = format == notation::SongFormat::wav
                                   ? write_wav_file(phrases_of(songs[i]), prefix + name, settings)
                                   : write_notation_file(songs[i], format, prefix + name);
-    if (finishing.valid())
+    if (finishing.valid()) {
+      finisher.join();
       if (Result<void> before = finishing.get(); !before) return stop(before.problem(), i - 1);
+    }
     if (!file) return stop(file.problem(), i);
-    finishing = std::async(std::launch::async,
-                           [done = std::move(*file)]() mutable { return done.commit(); });
+    std::packaged_task<Result<void>()> commit(
+        [done = std::move(*file)]() mutable { return done.commit(); });
+    finishing = commit.get_future();
+    finisher = platform::start_thread(std::move(commit));
   }
-  if (finishing.valid())
+  if (finishing.valid()) {
+    finisher.join();
     if (Result<void> last = finishing.get(); !last) return stop(last.problem(), songs.size() - 1);
+  }
   if (terminal) {
     draw_export_progress(songs.size(), songs.size(), "done");
     std::fputs("\n", stderr);

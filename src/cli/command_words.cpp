@@ -284,28 +284,28 @@ Result<Request> read_request(const CommandWords& words) {
     if (!number) return number.problem();
     request.melodies.push_back({*number, {}});
   }
-  if (!words.rate.empty()) {
-    const std::optional<unsigned long> value = whole_number(words.rate);
+  if (words.rate) {
+    const std::optional<unsigned long> value = whole_number(*words.rate);
     if (!value || *value < lowest_rate || *value > highest_rate)
-      return Problem{"rate " + quoted(words.rate) + " is not a whole number from " +
+      return Problem{"rate " + quoted(*words.rate) + " is not a whole number from " +
                      std::to_string(lowest_rate) + " to " + std::to_string(highest_rate)};
     request.rate = static_cast<std::uint32_t>(*value);
   }
-  if (!words.file_format.empty()) {
-    request.file_format = notation::format_named(words.file_format);
+  if (words.file_format) {
+    request.file_format = notation::format_named(*words.file_format);
     if (!request.file_format)
-      return Problem{"format " + quoted(words.file_format) + " is not " +
+      return Problem{"format " + quoted(*words.file_format) + " is not " +
                      std::string(notation::format_names())};
   }
-  if (!words.bits.empty()) {
-    if (words.bits == "16") {
+  if (words.bits) {
+    if (*words.bits == "16") {
       request.format = SampleFormat::pcm16;
-    } else if (words.bits == "24") {
+    } else if (*words.bits == "24") {
       request.format = SampleFormat::pcm24;
-    } else if (words.bits == "32f") {
+    } else if (*words.bits == "32f") {
       request.format = SampleFormat::float32;
     } else {
-      return Problem{"bits " + quoted(words.bits) + " is not 16, 24 or 32f"};
+      return Problem{"bits " + quoted(*words.bits) + " is not 16, 24 or 32f"};
     }
   }
   return request;

@@ -28,11 +28,12 @@ struct CommandWords {
   bool window = false;
   bool json = false;
   bool all = false;
-  std::string rate;  // as given; "" for the default
-  std::string bits;
-  std::string file_format;           // export --format, as given
-  std::vector<MelodyWord> melodies;  // play, in the order given; export: one, unless `all`;
-                                     // songbook: the songs chosen, none for all
+  // As given, when given: an empty value is refused, not taken for the default.
+  std::optional<std::string> rate;
+  std::optional<std::string> bits;
+  std::optional<std::string> file_format;  // export --format
+  std::vector<MelodyWord> melodies;        // play, in the order given; export: one, unless `all`;
+                                           // songbook: the songs chosen, none for all
   std::string target;  // export: the file, or the folder with `all`; songbook: the PDF
   std::string song;    // show
 };

@@ -17,6 +17,7 @@
 #include "cli/song_text.h"
 #include "music/music_string.h"
 #include "music/note_queue.h"
+#include "platform/signals.h"
 #include "platform/sound.h"
 #include "platform/time_of_day.h"
 
@@ -26,11 +27,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-sigset_t stopping_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, signal);
-  return set;
+// A stop from the terminal, taken by the watcher below: there it cannot overtake an interrupt
+// that came just before it (the lowest pending signal is taken first), and the program stops
+// with SIGTSTP's own default action.
+void stop_here() {
+  sigset_t stop_only;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, SIGTSTP);
+  ::raise(SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &stop_only, nullptr);
+  pthread_sigmask(SIG_BLOCK, &stop_only, nullptr);
 }
 
 // The one line that shows how far the current melody has played, redrawn in place; under it,
@@ -148,9 +154,10 @@ struct SungWords {
 
 int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sound, bool mute) {
   // Blocked before the sound output starts its threads, so that only the watcher below sees them.
-  const sigset_t signals = stopping_signals();
+  const sigset_t signals = platform::ending_signal_set();
   sigset_t held = signals;
   sigaddset(&held, SIGCONT);
+  sigaddset(&held, SIGTSTP);
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &held, &previous);
 
@@ -166,9 +173,8 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
   std::atomic<bool> done{false};
   // Watches for an interrupt, and redraws the progress line meanwhile. SIGCONT (held back here,
   // yet it still continues the program) says that the program was stopped since the last look.
-  sigset_t watched = signals;
-  sigaddset(&watched, SIGCONT);
-  std::thread watcher([&] {
+  const sigset_t watched = held;
+  std::thread watcher = platform::start_thread([&] {
     // Often enough for the shortest notes when words are shown.
     const timespec interval{0, words.any ? 15'000'000 : 100'000'000};
     const auto interval_length = std::chrono::nanoseconds(interval.tv_nsec);
@@ -181,6 +187,10 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
       const Clock::time_point now = Clock::now();
       unseen = std::max<Clock::duration>(unseen, now - last_look - interval_length);
       last_look = now;
+      if (signal == SIGTSTP) {
+        stop_here();
+        continue;
+      }
       if (signal == SIGCONT) {
         progress.skip(unseen);
         unseen = Clock::duration{0};

@@ -10,11 +10,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
 
 #include "cli/quoting.h"
+#include "platform/signals.h"
 
 namespace velloran::cli {
 
@@ -33,13 +36,8 @@ volatile sig_atomic_t temporary_pending[temporary_slots] = {};
 std::mutex slots_lock;
 volatile sig_atomic_t progress_line_open = 0;
 
-constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-
 sigset_t ending_signal_set() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : ending_signals) sigaddset(&set, signal);
-  return set;
+  return platform::ending_signal_set();
 }
 
 // Runs `change` with the ending signals held back, so that the handler never sees half of it.
@@ -110,8 +108,31 @@ Result<std::string> follow_links(std::string path) {
   return Problem{std::strerror(ELOOP)};
 }
 
-bool process_is_gone(pid_t pid) {
-  return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+// Held on a temporary file for as long as it is open: an open file description lock, which
+// the kernel drops when the file's last descriptor closes (the process ended, however), and which
+// every process sees, in whatever PID namespace or on whatever host that shares the lock.
+bool lock_for_life(int descriptor) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether the leftover `path` is surely abandoned: ours (the running user's), long still, and
+// locked by nobody. A live export of any process holds its lock, so a process id that means
+// nothing here (another PID namespace, another host) cannot make it look abandoned.
+bool surely_abandoned(const std::string& path, time_t now) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat info {};
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  const bool abandoned = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+                         info.st_uid == ::geteuid() && now - info.st_mtime >= stale_after_seconds &&
+                         ::fcntl(descriptor, F_OFD_SETLK, &lock) == 0;
+  ::close(descriptor);
+  return abandoned;
 }
 
 // Temporary files of earlier runs for this target that were killed before they could clean up.
@@ -122,14 +143,54 @@ void remove_abandoned_temporaries(const std::string& folder, const std::string& 
   while (const dirent* entry = ::readdir(directory)) {
     pid_t pid = 0;
     const std::string name = entry->d_name;
-    if (!is_temporary_for(name, base, pid) || !process_is_gone(pid)) continue;
-    struct stat info {};
+    if (!is_temporary_for(name, base, pid)) continue;
     const std::string path = folder + name;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    if (now - info.st_mtime < stale_after_seconds) continue;
-    ::unlink(path.c_str());
+    if (surely_abandoned(path, now)) ::unlink(path.c_str());
   }
   ::closedir(directory);
+}
+
+// The folder for a temporary file that cannot stand beside its target: TMPDIR when it names a
+// folder by an absolute path, else /tmp.
+std::string temporary_folder() {
+  const char* named = std::getenv("TMPDIR");
+  struct stat info {};
+  if (named != nullptr && named[0] == '/' && ::stat(named, &info) == 0 && S_ISDIR(info.st_mode)) {
+    const std::string folder = named;
+    return folder.ends_with('/') ? folder : folder + "/";
+  }
+  return "/tmp/";
+}
+
+struct Temporary {
+  std::string path;
+  int descriptor = -1;
+  int slot = -1;
+  int error = 0;  // errno when no file could be made
+};
+
+// A new temporary file for `base` in `folder`, locked for its life and known to the signal
+// handler from the moment it exists.
+Temporary make_temporary(const std::string& folder, const std::string& base) {
+  remove_abandoned_temporaries(folder, base);
+  Temporary made;
+  made.path = folder + temporary_prefix(base) + std::to_string(::getpid()) + "-XXXXXX";
+  // Held back from here to remember_temporary, so that a signal never leaves the new file behind.
+  with_signals_held([&] {
+    made.descriptor = ::mkostemp(made.path.data(), O_CLOEXEC);
+    made.error = errno;
+    if (made.descriptor < 0) return;
+    lock_for_life(made.descriptor);
+    made.slot = remember_temporary(made.path);
+  });
+  if (made.descriptor < 0) made.path.clear();
+  return made;
+}
+
+std::uint64_t name_hash(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  return hash;
 }
 
 mode_t new_file_mode() {
@@ -149,10 +210,31 @@ Result<void> write_all(int descriptor, const std::uint8_t* bytes, std::size_t si
   return {};
 }
 
+bool write_at(int descriptor, const std::uint8_t* bytes, std::size_t size, std::uint64_t at) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(descriptor, bytes, size, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    at += static_cast<std::uint64_t>(n);
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string temporary_prefix(const std::string& target_base) {
-  return "." + target_base + ".velloran-";
+  // ".NAME.velloran-" and then the process id (at most 10 digits) and "-XXXXXX".
+  constexpr std::size_t frame = 1 + 10 + 10 + 7;
+  if (target_base.size() + frame <= NAME_MAX) return "." + target_base + ".velloran-";
+  // A name near the longest a folder takes: its start and a hash of the whole, so that the
+  // temporary name still fits and still belongs to this target alone.
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(name_hash(target_base)));
+  const std::size_t kept = NAME_MAX - frame - 1 - 16;
+  return "." + target_base.substr(0, kept) + "~" + hash + ".velloran-";
 }
 
 bool is_temporary_for(const std::string& entry, const std::string& target_base, pid_t& pid) {
@@ -174,13 +256,13 @@ void remove_temporary_files_on_signals() {
   struct sigaction action {};
   action.sa_handler = remove_temporary_and_end;
   sigemptyset(&action.sa_mask);
-  for (int signal : ending_signals) sigaddset(&action.sa_mask, signal);
-  for (int signal : ending_signals) {
+  action.sa_mask = ending_signal_set();
+  platform::for_each_ending_signal([&](int signal) {
     struct sigaction previous {};
     // A signal ignored by whoever started us stays ignored.
-    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
     ::sigaction(signal, &action, nullptr);
-  }
+  });
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
@@ -245,35 +327,33 @@ Result<OutputFile> open_output(const std::string& name) {
   if (exists && !S_ISREG(info.st_mode))
     return refuse("not a regular file, a pipe or a character device");
 
-  const std::string folder = folder_of(file.target_);
-  remove_abandoned_temporaries(folder, base);
-  std::string temporary = folder + temporary_prefix(base) + std::to_string(::getpid()) + "-XXXXXX";
-  // Held back from here to remember_temporary, so that a signal never leaves the new file behind.
-  const sigset_t set = ending_signal_set();
-  sigset_t previous;
-  pthread_sigmask(SIG_BLOCK, &set, &previous);
-  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  const int temporary_error = errno;
-  if (descriptor >= 0) {
-    file.temporary_ = temporary;
-    file.descriptor_ = descriptor;
-    file.slot_ = remember_temporary(temporary);
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-
-  if (descriptor < 0) {
-    if (!exists) return refuse(std::strerror(temporary_error));
-    // A writable file in a folder that is not: the file itself is the only way.
-    file.descriptor_ = ::open(file.target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (file.descriptor_ < 0) return refuse(std::strerror(errno));
-    file.kind_ = OutputKind::in_place;
+  Temporary temporary = make_temporary(folder_of(file.target_), base);
+  if (temporary.descriptor < 0) {
+    if (!exists) return refuse(std::strerror(temporary.error));
+    // A writable file in a folder that is not: the new file is made elsewhere and copied over
+    // the old one only when it is whole and has room.
+    const int beside_error = temporary.error;
+    file.target_descriptor_ = ::open(file.target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file.target_descriptor_ < 0) return refuse(std::strerror(errno));
+    temporary = make_temporary(temporary_folder(), base);
+    if (temporary.descriptor < 0)
+      return refuse(std::string("no temporary file can be made beside it (") +
+                    std::strerror(beside_error) + ") nor in " + quoted(temporary_folder()) + " (" +
+                    std::strerror(temporary.error) + "); it is left as it was");
+    file.kind_ = OutputKind::copied;
     file.note_ = "velloran: no temporary file can be made beside " + quoted(name) + " (" +
-                 std::strerror(temporary_error) + "): it is written in place";
-  } else if (exists) {
-    // The new file takes the place of the old one with its permissions (and owner, if we may).
+                 std::strerror(beside_error) + "): it is made in " + quoted(temporary_folder()) +
+                 " and copied over the old file when complete";
+  }
+  file.temporary_ = temporary.path;
+  file.descriptor_ = temporary.descriptor;
+  file.slot_ = temporary.slot;
+  // A copied file keeps the old one's permissions and owner; a renamed one takes them over.
+  if (file.kind_ == OutputKind::replacing && exists) {
     ::fchmod(file.descriptor_, info.st_mode & 07777);
     if (::geteuid() == 0) (void)!::fchown(file.descriptor_, info.st_uid, info.st_gid);
-  } else if (::fchmod(file.descriptor_, new_file_mode()) != 0) {
+  } else if (file.kind_ == OutputKind::replacing &&
+             ::fchmod(file.descriptor_, new_file_mode()) != 0) {
     return refuse(std::strerror(errno));
   }
   file.buffer_.reserve(buffer_bytes);
@@ -287,6 +367,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       temporary_(std::move(other.temporary_)),
       note_(std::move(other.note_)),
       descriptor_(std::exchange(other.descriptor_, -1)),
+      target_descriptor_(std::exchange(other.target_descriptor_, -1)),
       slot_(std::exchange(other.slot_, -1)),
       owns_descriptor_(other.owns_descriptor_),
       committed_(std::exchange(other.committed_, true)),
@@ -297,6 +378,7 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
 
 OutputFile::~OutputFile() {
   if (descriptor_ >= 0 && owns_descriptor_) ::close(descriptor_);
+  if (target_descriptor_ >= 0) ::close(target_descriptor_);
   if (!committed_ && !temporary_.empty()) {
     ::unlink(temporary_.c_str());
     forget_temporary(slot_);
@@ -305,7 +387,7 @@ OutputFile::~OutputFile() {
 
 Problem OutputFile::failed(int error) const {
   std::string message = "cannot write " + quoted(name_) + ": " + std::strerror(error);
-  if (kind_ == OutputKind::in_place) message += " (it was written in place and is incomplete)";
+  if (kind_ == OutputKind::copied) message += "; the old file is left as it was";
   return Problem{message};
 }
 
@@ -338,8 +420,7 @@ Result<void> OutputFile::commit() {
     committed_ = true;
     return {};
   }
-  if (kind_ == OutputKind::in_place && ::ftruncate(descriptor_, static_cast<off_t>(written_)) != 0)
-    return failed(errno);
+  if (kind_ == OutputKind::copied) return copy_over_target();
   // A full disk or a failing device may only show here.
   if (::fsync(descriptor_) != 0) return failed(errno);
   const int descriptor = std::exchange(descriptor_, -1);
@@ -350,6 +431,42 @@ Result<void> OutputFile::commit() {
     forget_temporary(std::exchange(slot_, -1));
   }
   committed_ = true;
+  return {};
+}
+
+Result<void> OutputFile::copy_over_target() {
+  // Room first: a full disk or a size limit shows here, before a byte of the old file changes.
+  if (written_ > 0)
+    if (const int error = ::posix_fallocate(target_descriptor_, 0, static_cast<off_t>(written_));
+        error != 0)
+      return failed(error);
+  // Whole or not at all as far as signals go: an ending signal waits for the end of the copy.
+  int error = 0;
+  with_signals_held([&] {
+    std::vector<std::uint8_t> block(buffer_bytes);
+    for (std::uint64_t at = 0; at < written_ && error == 0;) {
+      const ssize_t n = ::pread(descriptor_, block.data(), block.size(), static_cast<off_t>(at));
+      if (n <= 0) {
+        error = n < 0 ? errno : EIO;
+        break;
+      }
+      if (!write_at(target_descriptor_, block.data(), static_cast<std::size_t>(n), at))
+        error = errno;
+      at += static_cast<std::uint64_t>(n);
+    }
+    if (error == 0 && ::ftruncate(target_descriptor_, static_cast<off_t>(written_)) != 0)
+      error = errno;
+    if (error == 0 && ::fsync(target_descriptor_) != 0) error = errno;
+  });
+  if (error != 0)
+    return Problem{"cannot write " + quoted(name_) + ": " + std::strerror(error) +
+                   " (while the new file was copied over it: it is incomplete)"};
+  const int target = std::exchange(target_descriptor_, -1);
+  if (::close(target) != 0) return failed(errno);
+  ::close(std::exchange(descriptor_, -1));
+  committed_ = true;
+  ::unlink(temporary_.c_str());
+  forget_temporary(std::exchange(slot_, -1));
   return {};
 }
 

@@ -18,7 +18,8 @@ namespace velloran::cli {
 
 enum class OutputKind {
   replacing,  // a temporary file beside the target, renamed over it on commit
-  in_place,   // the target itself (no temporary file could be made beside it)
+  copied,     // a temporary file elsewhere (none could be made beside the target), copied over
+              // the target on commit once the target has room for it
   stream,     // a pipe, a character device or standard output
 };
 
@@ -47,6 +48,7 @@ class OutputFile {
   OutputFile() = default;
   Result<void> flush();
   Problem failed(int error) const;
+  Result<void> copy_over_target();
 
   OutputKind kind_ = OutputKind::replacing;
   std::string name_;
@@ -54,6 +56,7 @@ class OutputFile {
   std::string temporary_;  // replacing only
   std::string note_;
   int descriptor_ = -1;
+  int target_descriptor_ = -1;   // copied only: the old file, written over on commit
   int slot_ = -1;                // of the signal handler's list of temporary files
   bool owns_descriptor_ = true;  // not for standard output
   bool committed_ = false;
@@ -64,9 +67,12 @@ class OutputFile {
 // Opens `name` for writing as above. "" is refused ("no file name given"); "-" is standard
 // output, refused when it is a terminal; a folder, a socket or a block device is refused too.
 // Temporary files left by an earlier run that was killed (".NAME.velloran-PID-XXXXXX" beside the
-// target, whose process is gone and which has not changed for 10 seconds) are removed first. When
-// no temporary file can be made beside an existing writable file, that file is written in place
-// and note() says so.
+// target, or a shortened NAME with a hash when the name is near the longest a folder takes) are
+// removed first, when they are surely abandoned: the running user's, unchanged for 10 seconds and
+// not locked (every temporary file is locked for its life). When no temporary file can be made
+// beside an existing writable file, the new file is made in TMPDIR (or /tmp) and copied over the
+// old one on commit, after room for it has been reserved, and note() says so; if that cannot be
+// made either, the file is refused and left as it was.
 Result<OutputFile> open_output(const std::string& name);
 
 // Makes `folder` and the folders above it that are missing.

@@ -14,9 +14,9 @@ namespace {
 
 std::atomic<void (*)()> hand_back_action{nullptr};
 std::atomic<void (*)()> take_over_action{nullptr};
-constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int job_signals[] = {SIGTSTP, SIGCONT};
+using platform::fault_signals;
+using platform::for_each_ending_signal;
+using platform::stop_signals;
 
 // Who has the host: nobody (running), a stop or continue handing it back or taking it over
 // (switching), or the end (ending, for good). The holder's thread is kept so that a handler
@@ -77,26 +77,21 @@ void hand_back_for_the_end(void (*hand_back)()) {
 bool ending_signal_pending() {
   sigset_t pending;
   sigpending(&pending);
-  for (int s : ending_signals) {
-    if (sigismember(&pending, s) == 1) return true;
-  }
-  for (int s : crash_signals) {
-    if (sigismember(&pending, s) == 1) return true;
-  }
-  return false;
+  bool found = false;
+  for_each_ending_signal([&](int s) { found = found || sigismember(&pending, s) == 1; });
+  for (int s : fault_signals) found = found || sigismember(&pending, s) == 1;
+  return found;
 }
 
 void set_handler(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   // No handler of these runs inside another in the same thread.
-  sigemptyset(&action.sa_mask);
-  for (int s : ending_signals) sigaddset(&action.sa_mask, s);
-  for (int s : crash_signals) sigaddset(&action.sa_mask, s);
-  for (int s : job_signals) sigaddset(&action.sa_mask, s);
+  action.sa_mask = platform::main_thread_signals();
+  for (int s : fault_signals) sigaddset(&action.sa_mask, s);
   // The terminal is handed back also from the background (a shell ends or stops a job there),
   // where setting its modes would otherwise stop the program once more, for good.
-  sigaddset(&action.sa_mask, SIGTTOU);
+  for (int s : stop_signals) sigaddset(&action.sa_mask, s);
   action.sa_flags = SA_RESTART;
   sigaction(signal_number, &action, nullptr);
 }
@@ -129,7 +124,9 @@ void on_continue(int) {
   errno = saved_errno;
 }
 
-void on_stop(int) {
+// SIGTSTP from the terminal, or SIGTTIN and SIGTTOU when the program meets the terminal from the
+// background: the program stops with the signal that came, the terminal handed back first.
+void on_stop(int signal_number) {
   const int saved_errno = errno;
   if (claim(switching) != Claim::granted) {
     errno = saved_errno;
@@ -137,17 +134,17 @@ void on_stop(int) {
   }
   run(hand_back_action);
   release();
-  set_handler(SIGTSTP, SIG_DFL);
+  set_handler(signal_number, SIG_DFL);
   // Raised while blocked, it joins any stop that came meanwhile: the program stops once, however
   // many came (a second stop after the continue would keep it stopped for good).
-  raise(SIGTSTP);
+  raise(signal_number);
   sigset_t stop_only;
   sigemptyset(&stop_only);
-  sigaddset(&stop_only, SIGTSTP);
+  sigaddset(&stop_only, signal_number);
   // Stops here, unless no job shell can continue it (an orphaned group).
   pthread_sigmask(SIG_UNBLOCK, &stop_only, nullptr);
   pthread_sigmask(SIG_BLOCK, &stop_only, nullptr);
-  set_handler(SIGTSTP, on_stop);
+  set_handler(signal_number, on_stop);
   take_over_unless_ending();
   errno = saved_errno;
 }
@@ -159,16 +156,16 @@ void install_signal_restore(RestoreActions actions) {
   take_over_action.store(actions.take_over);
   holder.store(0);
   stage.store(running);
-  for (int s : ending_signals) set_handler(s, on_ending_signal);
-  for (int s : crash_signals) set_handler(s, on_crash_signal);
-  set_handler(SIGTSTP, on_stop);
+  for_each_ending_signal([](int s) { set_handler(s, on_ending_signal); });
+  for (int s : fault_signals) set_handler(s, on_crash_signal);
+  for (int s : stop_signals) set_handler(s, on_stop);
   set_handler(SIGCONT, on_continue);
 }
 
 void remove_signal_restore() {
-  for (int s : ending_signals) set_handler(s, SIG_DFL);
-  for (int s : crash_signals) set_handler(s, SIG_DFL);
-  set_handler(SIGTSTP, SIG_DFL);
+  for_each_ending_signal([](int s) { set_handler(s, SIG_DFL); });
+  for (int s : fault_signals) set_handler(s, SIG_DFL);
+  for (int s : stop_signals) set_handler(s, SIG_DFL);
   set_handler(SIGCONT, SIG_DFL);
   hand_back_action.store(nullptr);
   take_over_action.store(nullptr);
@@ -176,36 +173,10 @@ void remove_signal_restore() {
 
 void hand_back_at_end(void (*hand_back)()) {
   sigset_t all = main_thread_signals();
-  for (int s : crash_signals) sigaddset(&all, s);
-  sigaddset(&all, SIGTTOU);
+  for (int s : fault_signals) sigaddset(&all, s);
+  for (int s : stop_signals) sigaddset(&all, s);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
   hand_back_for_the_end(hand_back);
-}
-
-sigset_t main_thread_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : ending_signals) sigaddset(&set, s);
-  for (int s : job_signals) sigaddset(&set, s);
-  return set;
-}
-
-ThreadSignalsBlocked::ThreadSignalsBlocked() {
-  const sigset_t blocked = main_thread_signals();
-  pthread_sigmask(SIG_BLOCK, &blocked, &previous_);
-}
-
-ThreadSignalsBlocked::~ThreadSignalsBlocked() {
-  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-}
-
-std::thread start_thread(std::function<void()> body) {
-  const ThreadSignalsBlocked blocked;
-  try {
-    return std::thread(std::move(body));
-  } catch (const std::system_error& failure) {
-    throw std::system_error(failure.code(), "a thread cannot start");
-  }
 }
 
 }  // namespace velloran::platform::host

@@ -5,8 +5,7 @@
 
 #include <signal.h>
 
-#include <functional>
-#include <thread>
+#include "platform/signals.h"
 
 namespace velloran::platform::host {
 
@@ -16,9 +15,11 @@ struct RestoreActions {
   void (*take_over)() = nullptr;  // after a stop: set the program's state again, ask for a redraw
 };
 
-// From now on: SIGTERM, SIGHUP, SIGINT and SIGQUIT hand back and end the program with status
-// 128 + signal number; SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT hand back and then take their
-// default course (core dump); SIGTSTP hands back before the stop and SIGCONT takes over again.
+// From now on: every ending signal (platform/signals.h: SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
+// SIGPIPE, the real-time signals...) hands back and ends the program with status 128 + signal
+// number; the faults (SIGSEGV, SIGBUS, SIGABRT, SIGXCPU...) hand back and then take their default
+// course (core dump); SIGTSTP, SIGTTIN and SIGTTOU hand back before the stop, and SIGCONT takes
+// over again.
 // Once the end has begun (a signal's or the program's own), a stop or a continue changes nothing.
 void install_signal_restore(RestoreActions actions);
 
@@ -30,26 +31,9 @@ void remove_signal_restore();
 // calling thread afterwards, so that none can interrupt what is left of the end.
 void hand_back_at_end(void (*hand_back)());
 
-// The signals that only the main thread takes: those that end the program, stop it and continue
-// it. Every other thread blocks them, so that their handlers never meet the main thread's work.
-sigset_t main_thread_signals();
-
-// Blocks the main thread's signals in the calling thread for its lifetime. Threads inherit the
-// mask of the thread that starts them: libraries that start threads of their own (SDL) are
-// started inside one of these.
-class ThreadSignalsBlocked {
- public:
-  ThreadSignalsBlocked();
-  ~ThreadSignalsBlocked();
-  ThreadSignalsBlocked(const ThreadSignalsBlocked&) = delete;
-  ThreadSignalsBlocked& operator=(const ThreadSignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
-// A thread of the program, the main thread's signals blocked in it. Throws std::system_error ("a
-// thread cannot start: ...") when the thread cannot start.
-std::thread start_thread(std::function<void()> body);
+// The threads of the program and the signals they block: platform/signals.h.
+using platform::main_thread_signals;
+using platform::start_thread;
+using platform::ThreadSignalsBlocked;
 
 }  // namespace velloran::platform::host

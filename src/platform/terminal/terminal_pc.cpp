@@ -32,6 +32,8 @@ struct SignalShared {
   std::atomic<bool> taken{false};   // the program's modes are in force
   std::atomic<bool> redraw_wanted{false};
   std::atomic<bool> size_changed{false};
+  // Bytes still to be read that the terminal received under its own input modes.
+  std::atomic<std::size_t> translated_bytes{0};
 };
 SignalShared shared;
 std::atomic<bool> instance_exists{false};
@@ -77,6 +79,16 @@ termios raw_mode_of(termios mode) {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   return mode;
+}
+
+// Undoes the terminal's CR-to-LF translation for the bytes typed before the program's modes were
+// set: each was an Enter. (A line feed typed under the program's own modes is Ctrl-J.)
+void undo_input_translation(char* bytes, std::size_t size) {
+  const std::size_t translated = shared.translated_bytes.load();
+  if (translated == 0) return;
+  const std::size_t count = std::min(translated, size);
+  std::replace(bytes, bytes + count, '\n', '\r');
+  shared.translated_bytes.store(translated - count);
 }
 
 timespec timespec_of(std::int64_t ns) {
@@ -162,6 +174,13 @@ void TerminalPc::set_program_modes() {
   if (!shared.active.load()) return;
   const bool already_taken = shared.taken.exchange(true);
   ::tcsetattr(shared.input_fd, TCSANOW, &shared.raw);
+  // Whatever waits to be read was typed before (a paste with the command, keys typed while the
+  // program was stopped) and went through the terminal's input translation: its Enter became a
+  // line feed there.
+  int waiting = 0;
+  const tcflag_t translation = shared.found.c_iflag & (ICRNL | IGNCR);
+  if (translation == ICRNL && ::ioctl(shared.input_fd, FIONREAD, &waiting) == 0 && waiting > 0)
+    shared.translated_bytes.store(static_cast<std::size_t>(waiting));
   if (!already_taken) write_fully(shared.output_fd, enter_sequence.data(), enter_sequence.size());
   // The terminal may have been changed meanwhile (a stop, a shell): everything is drawn anew.
   shared.redraw_wanted.store(true);
@@ -239,6 +258,7 @@ void TerminalPc::take_input(std::int64_t deadline_ns) {
     const std::size_t room = std::min(keys_.room(), sizeof bytes);
     const ssize_t got = ::read(input_fd_, bytes, room);
     if (got > 0) {
+      undo_input_translation(bytes, static_cast<std::size_t>(got));
       const std::string_view read(bytes, static_cast<std::size_t>(got));
       held_input_ = read.substr(decode_bytes(decoder_, read, host::steady_nanoseconds(), keys_));
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
