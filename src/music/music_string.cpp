@@ -150,11 +150,12 @@ struct Reading {
 struct Tone {
   std::uint16_t divisor = rest_divisor;
   std::uint32_t duration = 0;
+  std::int8_t accidental = 0;  // as written: 1 a sharp, -1 a flat
 };
 
 // A note or rest of `length` (4 a quarter note) at the tempo in force.
 Tone tone_of(const Reading& r, std::uint16_t divisor, std::uint16_t length) {
-  return {divisor, static_cast<std::uint32_t>(r.state.whole_note_ticks / length)};
+  return {divisor, static_cast<std::uint32_t>(r.state.whole_note_ticks / length), 0};
 }
 
 // What one command did: a fault, which ends the interpretation, or a note or rest to queue, or
@@ -297,6 +298,7 @@ Step rest(Reading& r) {
 // A letter A to G, a sharp ("#" or "+") or a flat ("-"), then the length.
 Step note(Reading& r, std::uint8_t letter) {
   std::uint8_t semitone = letter_semitone[letter - 'A'];
+  std::int8_t written = 0;
   skip_blanks(r.cursor);
   if (r.cursor.at != r.cursor.end) {
     const unsigned char accidental = *r.cursor.at;
@@ -305,17 +307,21 @@ Step note(Reading& r, std::uint8_t letter) {
         return {fault_at(r, Fault::no_sharp, r.cursor.at, letter, accidental)};
       }
       ++semitone;
+      written = 1;
       ++r.cursor.at;
     } else if (accidental == '-') {
       if (letter == 'C' || letter == 'F') {
         return {fault_at(r, Fault::no_flat, r.cursor.at, letter, accidental)};
       }
       --semitone;
+      written = -1;
       ++r.cursor.at;
     }
   }
-  return with_length(r, letter,
-                     static_cast<std::uint16_t>(note_divisor_table[semitone] >> r.state.octave));
+  Step step = with_length(
+      r, letter, static_cast<std::uint16_t>(note_divisor_table[semitone] >> r.state.octave));
+  if (step.tone) step.tone->accidental = written;
+  return step;
 }
 
 // The command at the cursor, which stands on a character that is not blank.
@@ -400,7 +406,7 @@ template <typename Sink>
       state.substring_depth = 0;
       return step.fault;
     }
-    if (step.tone) sink(entry_of(r, *step.tone));
+    if (step.tone) sink(entry_of(r, *step.tone), step.tone->accidental);
   }
   state.substring_depth = 0;
   return {};
@@ -463,7 +469,7 @@ MusicError error_of(const FaultReport& report) {
 
 void play_music(MusicString music, console::CallSite site) {
   const FaultReport report =
-      interpret(music, the_state, [](const NoteEntry& entry) { enqueue_note(entry); });
+      interpret(music, the_state, [](const NoteEntry& entry, std::int8_t) { enqueue_note(entry); });
   if (report.fault != Fault::none) console::fatal_error(console::FatalCode::bad_argument, site);
   if (the_state.play_mode == PlayMode::foreground) wait_foreground();
 }
@@ -480,14 +486,17 @@ const MusicState& music_state() {
 Interpretation interpret_music(MusicString music, MusicState& state) {
   Interpretation result;
   const FaultReport report =
-      interpret(music, state, [&](const NoteEntry& entry) { result.notes.push_back(entry); });
+      interpret(music, state, [&](const NoteEntry& entry, std::int8_t accidental) {
+        result.notes.push_back(entry);
+        result.accidentals.push_back(accidental);
+      });
   if (report.fault != Fault::none) result.error = error_of(report);
   return result;
 }
 
 std::optional<MusicError> validate_music(MusicString music) {
   MusicState state;
-  const FaultReport report = interpret(music, state, [](const NoteEntry&) {});
+  const FaultReport report = interpret(music, state, [](const NoteEntry&, std::int8_t) {});
   if (report.fault == Fault::none) return std::nullopt;
   return error_of(report);
 }

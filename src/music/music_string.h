@@ -63,7 +63,10 @@ struct MusicError {
 };
 
 struct Interpretation {
-  std::vector<NoteEntry> notes;     // what play_music would have queued, in order
+  std::vector<NoteEntry> notes;  // what play_music would have queued, in order
+  // For each note, the accidental it was written with: 1 a sharp, -1 a flat, 0 none (a natural,
+  // a rest, an "N" note). Notation spells a note as its string does where the key leaves a choice.
+  std::vector<std::int8_t> accidentals;
   std::optional<MusicError> error;  // the first fault; the notes before it are listed
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/catalogue/sung_words.h"
+#include "cli/quoting.h"
 #include "cli/song_text.h"
 #include "music/music_string.h"
 
@@ -12,47 +13,6 @@ namespace velloran::cli::notation {
 namespace {
 
 namespace catalogue = app::catalogue;
-
-struct KeyName {
-  std::string_view name;
-  int fifths;
-  bool minor;
-};
-
-constexpr KeyName key_names[] = {
-    {"C major", 0, false},      {"G major", 1, false},       {"D major", 2, false},
-    {"A major", 3, false},      {"E major", 4, false},       {"B major", 5, false},
-    {"F major", -1, false},     {"B flat major", -2, false}, {"E flat major", -3, false},
-    {"A minor", 0, true},       {"E minor", 1, true},        {"B minor", 2, true},
-    {"F sharp minor", 3, true}, {"C sharp minor", 4, true},  {"D minor", -1, true},
-    {"G minor", -2, true},      {"C minor", -3, true},
-};
-
-// The semitones of the octave as a key with sharps and one with flats spells them.
-constexpr std::array<std::pair<char, int>, 12> sharp_spelling = {{{'C', 0},
-                                                                  {'C', 1},
-                                                                  {'D', 0},
-                                                                  {'D', 1},
-                                                                  {'E', 0},
-                                                                  {'F', 0},
-                                                                  {'F', 1},
-                                                                  {'G', 0},
-                                                                  {'G', 1},
-                                                                  {'A', 0},
-                                                                  {'A', 1},
-                                                                  {'B', 0}}};
-constexpr std::array<std::pair<char, int>, 12> flat_spelling = {{{'C', 0},
-                                                                 {'D', -1},
-                                                                 {'D', 0},
-                                                                 {'E', -1},
-                                                                 {'E', 0},
-                                                                 {'F', 0},
-                                                                 {'G', -1},
-                                                                 {'G', 0},
-                                                                 {'A', -1},
-                                                                 {'A', 0},
-                                                                 {'B', -1},
-                                                                 {'B', 0}}};
 
 // The music strings' octave of a letter note and its semitone, found from its timer divisor.
 std::optional<std::pair<int, int>> octave_and_semitone(std::uint16_t divisor) {
@@ -98,6 +58,65 @@ void mark_extensions_and_lines(std::vector<ScoreNote>& notes, std::size_t stanza
   if (last_sung) last_sung->lyrics[stanza]->line_end = true;
 }
 
+// Where the note at `index` of `sounds` goes: to the next note of another pitch, or, at the end,
+// the way the last move came.
+catalogue::Motion motion_at(const std::vector<std::pair<int, bool>>& sounds, std::size_t index) {
+  const int here = sounds[index].first;
+  for (std::size_t next = index + 1; next < sounds.size(); ++next)
+    if (sounds[next].first != here)
+      return sounds[next].first > here ? catalogue::Motion::rising : catalogue::Motion::falling;
+  for (std::size_t before = index; before-- > 0;)
+    if (sounds[before].first != here)
+      return sounds[before].first < here ? catalogue::Motion::rising : catalogue::Motion::falling;
+  return catalogue::Motion::none;
+}
+
+// The speaker's divisor for a semitone above C of octave 0.
+std::uint16_t divisor_of(int semitone) {
+  const int octave = semitone / 12;
+  const unsigned divisor = music::note_divisor_table[static_cast<std::size_t>(semitone % 12)];
+  return static_cast<std::uint16_t>(octave >= 0 ? divisor >> octave : divisor << -octave);
+}
+
+// Spells each pitched note in the song's own key, then moves it with its name into the key the
+// score is in.
+void spell_and_move(Score& score, const std::vector<std::pair<int, bool>>& sounds,
+                    const Transposition& moved) {
+  std::size_t index = 0;
+  for (ScoreNote& note : score.notes) {
+    if (!note.pitch) continue;
+    const auto [semitone, written_flat] = sounds[index];
+    const catalogue::NoteName own =
+        catalogue::spelled_in_key(moved.from, semitone, motion_at(sounds, index), written_flat);
+    const catalogue::NoteName name = catalogue::moved_to_key(own, moved.from, moved.to);
+    // C of the music strings' octave 2 is middle C, MIDI key 60.
+    const int key = semitone + 36 + moved.semitones;
+    const int octave = (key - catalogue::natural_semitone(name.letter) - name.alter) / 12 - 1;
+    note.pitch = Pitch{name.letter, name.alter, octave};
+    if (moved.semitones != 0) note.tone_divisor = divisor_of(semitone + moved.semitones);
+    ++index;
+  }
+}
+
+// The song's chords in time over the score's notes, in the score's key.
+Result<void> place_chords(Score& score, const app::SongRecord& song, const Transposition& moved) {
+  Result<std::vector<catalogue::PhraseChords>> chords = catalogue::song_chords(song);
+  if (!chords) return chords.problem();
+  std::vector<int> phrase_starts;
+  int units = 0;
+  for (const ScoreNote& note : score.notes) {
+    while (static_cast<int>(phrase_starts.size()) <= note.phrase) phrase_starts.push_back(units);
+    units += note.units;
+  }
+  constexpr int units_per_64th = units_per_whole / catalogue::whole_note;
+  for (std::size_t phrase = 0; phrase < chords->size() && phrase < phrase_starts.size(); ++phrase)
+    for (const catalogue::PlacedChord& placed : (*chords)[phrase])
+      score.chords.push_back({phrase_starts[phrase] + placed.onset * units_per_64th,
+                              catalogue::moved_to_key(placed.chord, moved.from, moved.to),
+                              placed.carried});
+  return {};
+}
+
 }  // namespace
 
 int Pitch::midi_key() const {
@@ -105,21 +124,42 @@ int Pitch::midi_key() const {
   return 12 * (octave + 1) + naturals[step - 'A'] + alter;
 }
 
-Result<Key> key_named(const std::string& name) {
-  for (const KeyName& key : key_names)
-    if (key.name == name) return Key{key.fifths, key.minor, name};
-  return Problem{"no key signature for the key '" + name + "'"};
+Key key_of(const catalogue::MusicalKey& key) {
+  return {key.fifths(), key.minor, key.name(), key.tonic};
 }
 
-Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWords>& stanzas) {
+Result<Key> key_named(const std::string& name) {
+  const std::optional<catalogue::MusicalKey> key = catalogue::key_named(name);
+  if (!key || key->name() != name) return Problem{"no key signature for the key '" + name + "'"};
+  return key_of(*key);
+}
+
+Result<Transposition> transposition_of(const app::SongRecord& song, const KeyChoice& choice) {
+  const std::optional<catalogue::MusicalKey> own = catalogue::key_named(song.key);
+  if (!own)
+    return Problem{"song " + std::to_string(song.number) + ": no key signature for the key '" +
+                   std::string(song.key) + "'"};
+  if (!choice.key)
+    return Transposition{*own, catalogue::transposed_key(*own, choice.semitones), choice.semitones};
+  const std::optional<catalogue::MusicalKey> named = catalogue::key_named(*choice.key, own->minor);
+  if (!named)
+    return Problem{"key " + quoted(*choice.key) +
+                   " is not a key such as D, Bb, F#m or \"E minor\" (at most seven sharps or "
+                   "flats)"};
+  if (named->minor != own->minor)
+    return Problem{"song " + std::to_string(song.number) + " is in " + own->name() +
+                   ": it moves to a " + (own->minor ? "minor" : "major") + " key, not to " +
+                   named->name()};
+  return Transposition{*own, *named, catalogue::semitones_between(*own, *named)};
+}
+
+Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWords>& stanzas,
+                       const KeyChoice& choice) {
   Score score;
   score.number = song.number;
   score.title = utf8_of(song.title);
   score.menu_title = utf8_of(song.menu_title);
   score.reference = utf8_of(song.reference);
-  Result<Key> key = key_named(std::string(song.key));
-  if (!key) return key.problem();
-  score.key = *key;
   switch (song.metre) {
     case catalogue::Metre::four_four:
       score.metre = {4, 4};
@@ -131,7 +171,12 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
       score.metre = {6, 8};
       break;
   }
-  const auto& spelling = score.key.fifths < 0 ? flat_spelling : sharp_spelling;
+  Result<Transposition> moved = transposition_of(song, choice);
+  if (!moved) return moved.problem();
+  score.key = key_of(moved->to);
+  // Each pitched note's semitone above C of octave 0 and whether its music wrote it as a flat;
+  // spelled once all are known, by where each goes.
+  std::vector<std::pair<int, bool>> sounds;
 
   music::MusicState state;
   score.tempo_written = false;
@@ -147,7 +192,8 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
       // A song sets its tempo first thing or not at all.
       score.tempo_written = song.melody[phrase].find_first_of("Tt") != std::string_view::npos;
     }
-    for (const music::NoteEntry& entry : played.notes) {
+    for (std::size_t n = 0; n < played.notes.size(); ++n) {
+      const music::NoteEntry& entry = played.notes[n];
       ScoreNote note;
       note.phrase = static_cast<int>(phrase);
       note.onset_tick = tick;
@@ -166,13 +212,15 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
         if (!found)
           return Problem{"song " + std::to_string(song.number) + ": divisor " +
                          std::to_string(entry.tone_divisor) + " is no note of the scale"};
-        const auto [step, alter] = spelling[static_cast<std::size_t>(found->second)];
-        note.pitch = Pitch{step, alter, found->first + 2};
+        note.pitch = Pitch{};
+        sounds.emplace_back(found->first * 12 + found->second, played.accidentals[n] < 0);
       }
       score.notes.push_back(std::move(note));
     }
   }
   score.total_ticks = tick;
+  spell_and_move(score, sounds, *moved);
+  if (Result<void> placed = place_chords(score, song, *moved); !placed) return placed.problem();
 
   // The catalogue counts the pickup in 64ths of a whole note.
   score.pickup_units = song.pickup * (units_per_whole / catalogue::whole_note);
@@ -194,6 +242,10 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
 }
 
 Result<Score> score_of(const app::SongRecord& song) {
+  return score_in_key(song, {});
+}
+
+Result<Score> score_in_key(const app::SongRecord& song, const KeyChoice& choice) {
   const auto setting = catalogue::read_sung_words(song.sung, song.lyrics);
   if (!setting)
     return Problem{"song " + std::to_string(song.number) + ": " + setting.problem().message};
@@ -217,7 +269,7 @@ Result<Score> score_of(const app::SongRecord& song) {
       }
     }
   }
-  return score_of(song, stanzas);
+  return score_of(song, stanzas, choice);
 }
 
 std::optional<WrittenValue> written_value(int units) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/chords.h"
+#include "app/catalogue/keys.h"
 #include "app/catalogue/song_catalogue.h"
 #include "platform/problem.h"
 
@@ -61,7 +63,31 @@ struct Key {
   int fifths = 0;  // sharps above 0, flats below
   bool minor = false;
   std::string name;  // "G major"
+  app::catalogue::NoteName tonic;
 };
+
+// A chord of the leader's part and where it begins.
+struct ScoreChord {
+  int onset_units = 0;                // from the start of the score
+  app::catalogue::ChordSymbol chord;  // spelled in the score's key
+  bool carried = false;  // sounding on from the phrase before, restated where a phrase begins
+};
+
+// Where a score is moved from its song's own key: up or down so many semitones, or into a key
+// named as a leader types it ("D", "E minor"; the nearer way).
+struct KeyChoice {
+  int semitones = 0;               // -11 to 11
+  std::optional<std::string> key;  // instead of `semitones`
+};
+
+// A song's move from its own key into another.
+struct Transposition {
+  app::catalogue::MusicalKey from;
+  app::catalogue::MusicalKey to;
+  int semitones = 0;
+};
+// Fails for a key that does not read, or of the other mode than the song's.
+Result<Transposition> transposition_of(const app::SongRecord& song, const KeyChoice& choice);
 
 struct Score {
   int number = 0;
@@ -76,6 +102,7 @@ struct Score {
   int pickup_units = 0;  // length of an incomplete first bar; 0 when the first bar is full
   int stanza_count = 0;
   std::vector<ScoreNote> notes;
+  std::vector<ScoreChord> chords;  // none while the song is not harmonised
   std::uint64_t total_ticks = 0;
 };
 
@@ -84,14 +111,22 @@ struct Score {
 using StanzaWords = std::vector<Lyric>;
 
 // The score of `song` as it plays from the start settings (tempo 120 for songs that set none),
-// with `stanzas` laid under its notes. Fails if a length or pitch has no written form or a
-// stanza has more syllables than the melody has notes.
-Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWords>& stanzas);
+// with `stanzas` laid under its notes and its chords over them, in the key `choice` moves it
+// to. Each note is spelled by its place in the key (a minor key's raised sixth and seventh as
+// sharps or naturals, other notes outside the key by where they go, a flat where the music
+// string writes one). Fails if a length or pitch has no written form or a stanza has more
+// syllables than the melody has notes.
+Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWords>& stanzas,
+                       const KeyChoice& choice = {});
 // The score of `song` with the words the catalogue sings to it (none yet for some songs).
 Result<Score> score_of(const app::SongRecord& song);
+// The same in the key `choice` moves it to.
+Result<Score> score_in_key(const app::SongRecord& song, const KeyChoice& choice);
 
 // The key named in the catalogue ("F major", "B minor"); fails for a name it does not know.
 Result<Key> key_named(const std::string& name);
+// The key signature and name of `key`.
+Key key_of(const app::catalogue::MusicalKey& key);
 
 // A stretch of one note inside one bar: notes that cross a barline are cut into tied pieces,
 // and a piece that no single (dotted) value can write is cut again.
