@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -502,12 +503,49 @@ TEST(ExportTarget, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// Root passes every permission check: a test of a folder that may not be written runs the program
+// as nobody then.
+constexpr uid_t nobody = 65534;
+
+bool become_nobody() {
+  return ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+}
+
+// The program as the tests run it, or as root a copy of it that nobody can run: the build folder
+// may lie where only its owner can reach it (a checkout in root's home, or under any folder of
+// mode 0700).
+struct ProgramForNobody {
+  std::optional<ScratchFolder> folder;
+  std::string path = VELLORAN_BINARY;
+  ProgramForNobody() {
+    if (::geteuid() != 0) return;
+    folder.emplace();
+    path = *folder / "velloran";
+    fs::copy_file(VELLORAN_BINARY, path);
+    fs::permissions(folder->path, fs::perms(0755));
+    fs::permissions(path, fs::perms(0755));
+  }
+  // Why nobody cannot run the copy (the temporary folder may be private too); empty if it can.
+  std::string unusable() const {
+    if (!folder) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(become_nobody() && ::access(path.c_str(), X_OK) == 0 ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    return "running as root, and user " + std::to_string(nobody) +
+           " cannot run a copy of the program in " + fs::temp_directory_path().string() +
+           ": set TMPDIR to a folder every user can reach";
+  }
+};
+
 // A writable file in a folder the user cannot write: the new file is made in TMPDIR and copied
 // over the old one only once it is whole and the old one has room for it.
 struct LockedFolder {
   ScratchFolder folder;
   ScratchFolder elsewhere;  // TMPDIR for the run
   std::string path = folder / "open.wav";
+  ProgramForNobody program;
   LockedFolder() {
     std::ofstream(path) << std::string(100000, 'x');  // longer than the new file
     ::chmod(path.c_str(), 0666);
@@ -515,20 +553,21 @@ struct LockedFolder {
     ::chmod(folder.path.c_str(), 0555);
   }
   ~LockedFolder() { ::chmod(folder.path.c_str(), 0755); }
-  // As a user other than the folder's owner (nobody, when the tests run as root).
-  std::function<void()> as_another_user(std::function<void()> then = {}) const {
-    return [tmp = elsewhere.path.string(), then] {
+  // The program as a user other than the folder's owner (nobody, when the tests run as root).
+  RunResult run(const std::vector<std::string>& arguments, std::function<void()> then = {}) const {
+    const auto as_another_user = [tmp = elsewhere.path.string(), then] {
       ::setenv("TMPDIR", tmp.c_str(), 1);
-      if (::geteuid() == 0 && ::setgid(65534) == 0) (void)!::setuid(65534);
+      if (::geteuid() == 0 && !become_nobody()) ::_exit(126);
       if (then) then();
     };
+    return run_velloran(arguments, as_another_user, program.path);
   }
 };
 
 TEST(ExportTarget, AWritableFileInAFolderThatIsNotIsCopiedOverWhenWholeWithANote) {
   LockedFolder locked;
-  const RunResult r = run_velloran({"export", "--rate", "8000", "--string", "L16CDE", locked.path},
-                                   locked.as_another_user());
+  if (const std::string why = locked.program.unusable(); !why.empty()) GTEST_SKIP() << why;
+  const RunResult r = locked.run({"export", "--rate", "8000", "--string", "L16CDE", locked.path});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "velloran: no temporary file can be made beside '" + locked.path +
                        "' (Permission denied): it is made in '" + locked.elsewhere.path.string() +
@@ -537,8 +576,7 @@ TEST(ExportTarget, AWritableFileInAFolderThatIsNotIsCopiedOverWhenWholeWithANote
   EXPECT_EQ(locked.folder.names(), std::vector<std::string>{"open.wav"});
   EXPECT_TRUE(locked.elsewhere.names().empty());
   // A new file there cannot be written at all.
-  const RunResult refused = run_velloran({"export", "--string", "C", locked.folder / "new.wav"},
-                                         locked.as_another_user());
+  const RunResult refused = locked.run({"export", "--string", "C", locked.folder / "new.wav"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err,
             "velloran: cannot write '" + locked.folder / "new.wav" + "': Permission denied\n");
@@ -577,12 +615,12 @@ TEST(ExportTarget, ACopiedOverFileKeepsTheOldOneWholeWhenTheNewOneCannotBeFinish
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     LockedFolder locked;
+    if (const std::string why = locked.program.unusable(); !why.empty()) GTEST_SKIP() << why;
     ::chmod(locked.path.c_str(), 0666);
     std::ofstream(locked.path) << std::string(200000, 'o');  // longer than the limit
     if (!c.temporary_folder_writable) ::chmod(locked.elsewhere.path.c_str(), 0555);
     const RunResult r =
-        run_velloran({"export", "--rate", "48000", "--string", c.music, locked.path},
-                     locked.as_another_user(c.before));
+        locked.run({"export", "--rate", "48000", "--string", c.music, locked.path}, c.before);
     ::chmod(locked.elsewhere.path.c_str(), 0777);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(file_bytes(locked.path), std::vector<std::uint8_t>(200000, 'o'));

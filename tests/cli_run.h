@@ -26,12 +26,14 @@ struct RunResult {
   int status = -1;  // exit status, or 128 + signal number if a signal ended it
 };
 
-// `in_child` runs in the child just before the program starts (limits, working folder).
+// `in_child` runs in the child just before the program starts (limits, working folder);
+// `program` is the built program or a copy of it.
 inline RunResult run_velloran(const std::vector<std::string>& arguments,
-                              const std::function<void()>& in_child = {}) {
+                              const std::function<void()>& in_child = {},
+                              const std::string& program = VELLORAN_BINARY) {
   int out_pipe[2], err_pipe[2];
   if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) std::abort();
-  std::vector<std::string> words{VELLORAN_BINARY};
+  std::vector<std::string> words{program};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
