@@ -1,13 +1,17 @@
-// Do Your Best (2 Timothy 2:15): do your best to present yourself to God as one approved, a worker
-// who does not need to be ashamed, who correctly handles the word of truth. The first three lines
-// keep the well-known wording; the last gathers the charge up again.
+// Do Your Best (2 Timothy 2:15): give diligence to present yourself approved by God, a workman
+// who doesn't need to be ashamed, properly handling the Word of Truth. "Present yourself approved
+// by God" and "a workman" are the World English Bible's words, "the word of truth" the King James
+// Version's as well; "need not be ashamed" and "rightly" lean on the King James Version ("that
+// needeth not to be ashamed, rightly dividing"); "Do your best" is our own for "give diligence".
 //
-// D major, 4/4, a pickup of three eighths (the lead-in rest and "Do your", then "And who cor-");
-// one stanza, two phrases. A steady walk, like a workman at his task: "Do your best" springs up
-// from A to the tonic D and the charge walks down by steps to the low E of "ashamed", a half close
-// held over two notes. The second phrase climbs from the low D by steps through "correctly
-// handles" to the high point, E, on "truth"; then "Do your best" comes back on its own notes and
-// "approved" settles from E to the tonic.
+// F major, 4/4, the lead-in rest as an eighth-note pickup; one stanza, two phrases of five and six
+// bars. "Do your best" opens on the tonic with a long call that climbs by steps, a workman's
+// steady walk, and "present yourself" reaches C. "A workman who need not be ashamed" runs up in
+// eighths and rests on A, a half close under "ashamed". The second phrase climbs from the low C
+// to the high point, D, on "word", and "truth" settles on A. Then the title is called again,
+// falling from A to the tonic, and "do your best to present yourself approved" comes back on the
+// notes of the first line, so that the charge is what a class carries home; "approved" ends on
+// the tonic. It opens on the tonic with a stepwise rise, unlike its neighbours.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -15,22 +19,26 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Do your best to present yourself to God as one approved,",
-    "A worker who does not need to be ashamed,",
-    "And who correctly handles the word of truth.",
-    "Do your best, as one approved!",
+    "Do your best to present yourself approved by God,",
+    "A workman who need not be ashamed,",
+    "Who rightly handles the word of truth.",
+    "Do your best, do your best to present yourself approved!",
 };
 constexpr std::string_view melody[] = {
-    "T120P8O2A8B8O3D4C+8O2B8A4B4A4G4F+4E4F+4G4A4.A8B2A8G8F+4G4E4F+8G8A4G4.E4",
-    "D8E8F+8G4A4B4A8B8O3C+4O2B4O3D8E8O2A8B8O3D4.C+8O2B4O3C+4E8D2",
+    "T120P8O2F4.G8A4G8A8O3C4.O2A+8A4G4A4G4F4.C8F4G8A8O3C4O2A+8A16G16A2G4.",
+    "C8F4G4A4A+8O3C8D4O2A+4O3C4O2A4A4G4F2F4.G8A4G8A8O3C4.O2A+8A4G4A4.F2",
 };
 constexpr std::string_view stanza[] = {
-    "Do your best to pre -- sent your -- self to God as one ap -- proved, "
-    "A work -- er who does not need to be a -- shamed, _",
-    "And who cor -- rect -- ly han -- dles the word of truth. _ "
-    "Do your best, as one ap -- proved! _",
+    "Do your best to pre -- sent your -- self ap -- proved by God, A work -- man who need not be a "
+    "-- shamed, _",
+    "Who right -- ly han -- dles the word of truth. _ Do your best, do your best to pre -- sent "
+    "your -- self ap -- proved! _",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | F . . C | F . Dm C | F C F . | F . C Dm | Dm . . . C . .",
+    "C | F . . Bb | Bb . F . | F C F . | F . . C | F . Dm C7 | F",
+};
 }  // namespace
 
 namespace {
@@ -52,10 +60,11 @@ const SongRecord song_02 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "D major",
+    .key = "F major",
     .metre = Metre::four_four,
-    .pickup = Length::dotted_quarter,
+    .pickup = Length::eighth,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
