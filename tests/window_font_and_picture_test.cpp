@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/cp437.h"
@@ -74,13 +77,76 @@ TEST(VgaFont, TheDebianFontDrawsEveryCodeFromTheSpaceOn) {
   }
 }
 
+// Every character that the VGA draws apart from another is drawn apart here too: the Linux
+// console font folds the double and mixed lines onto the single ones, which would leave every
+// frame of the screens single.
+TEST(VgaFont, EveryCodeLooksUnlikeEveryOtherAsOnTheVga) {
+  std::string problem;
+  const auto font = load_vga_font(vga_font_path, problem);
+  ASSERT_TRUE(font) << problem;
+  // Blank on the VGA too (0, 32, 255), or among the few IBM graphics of codes 1 to 31 that the
+  // console font does not have and that no screen of the program shows.
+  const auto blank = [&](int code) { return font->glyphs[code] == GlyphRows{}; };
+  for (int code = 0; code < 256; ++code) {
+    if (blank(code)) {
+      EXPECT_TRUE(code <= 32 || code == 255) << code;
+    }
+  }
+  for (int a = 0; a < 256; ++a) {
+    for (int b = a + 1; b < 256; ++b) {
+      if (blank(a) && blank(b)) continue;
+      EXPECT_NE(font->glyphs[a], font->glyphs[b]) << a << " looks like " << b;
+    }
+  }
+}
+
+// The line characters as the VGA's character generator draws them, row by row (bit 7 leftmost).
+TEST(VgaFont, LineCharactersHaveTheVgasGeometry) {
+  using Rows = std::array<std::uint8_t, 16>;
+  const auto repeat = [](std::initializer_list<std::pair<int, std::uint8_t>> runs) {
+    Rows rows{};
+    int at = 0;
+    for (const auto& [count, byte] : runs)
+      for (int i = 0; i < count; ++i) rows[static_cast<std::size_t>(at++)] = byte;
+    return rows;
+  };
+  const struct {
+    int code;
+    const char* name;
+    Rows rows;
+  } cases[] = {
+      {179, "single vertical", repeat({{16, 0x18}})},
+      {196, "single horizontal", repeat({{7, 0}, {1, 0xFF}, {8, 0}})},
+      {186, "double vertical", repeat({{16, 0x6C}})},
+      {205, "double horizontal", repeat({{5, 0}, {1, 0xFF}, {1, 0}, {1, 0xFF}, {8, 0}})},
+      {201, "double top left", repeat({{5, 0}, {1, 0x7F}, {1, 0x60}, {1, 0x6F}, {8, 0x6C}})},
+      {187, "double top right", repeat({{5, 0}, {1, 0xFC}, {1, 0x0C}, {1, 0xEC}, {8, 0x6C}})},
+      {200, "double bottom left", repeat({{5, 0x6C}, {1, 0x6F}, {1, 0x60}, {1, 0x7F}, {8, 0}})},
+      {188, "double bottom right", repeat({{5, 0x6C}, {1, 0xEC}, {1, 0x0C}, {1, 0xFC}, {8, 0}})},
+      {206, "double cross", repeat({{5, 0x6C}, {1, 0xEF}, {1, 0}, {1, 0xEF}, {8, 0x6C}})},
+      {203, "double tee down", repeat({{5, 0}, {1, 0xFF}, {1, 0}, {1, 0xEF}, {8, 0x6C}})},
+      {191, "single top right", repeat({{7, 0}, {1, 0xF8}, {8, 0x18}})},
+      {195, "single tee right", repeat({{7, 0x18}, {1, 0x1F}, {8, 0x18}})},
+      {181, "single vertical, double left",
+       repeat({{5, 0x18}, {1, 0xF8}, {1, 0x18}, {1, 0xF8}, {8, 0x18}})},
+      {183, "double down, single left", repeat({{7, 0}, {1, 0xFC}, {8, 0x6C}})},
+      {213, "single down, double right",
+       repeat({{5, 0}, {1, 0x1F}, {1, 0x18}, {1, 0x1F}, {8, 0x18}})},
+      {214, "double down, single right", repeat({{7, 0}, {1, 0x7F}, {8, 0x6C}})},
+  };
+  std::string problem;
+  const auto font = load_vga_font(vga_font_path, problem);
+  ASSERT_TRUE(font) << problem;
+  for (const auto& c : cases) EXPECT_EQ(font->glyphs[c.code], c.rows) << c.code << " " << c.name;
+}
+
 TEST(VgaFont, Psf2TableOrdersGlyphsByCodePage437AndSkipsSequences) {
-  // Glyph 0: "A" and then a sequence; glyph 1: "╔" (code 201) and "B"; glyph 2: only a sequence
+  // Glyph 0: "A" and then a sequence; glyph 1: "É" (code 144) and "B"; glyph 2: only a sequence
   // of "C" and a combining mark, so C has no glyph.
   const std::vector<std::string> table = {
       "A\xFE"
       "A\xCC\x81",
-      "\xE2\x95\x94"
+      "\xC3\x89"
       "B",
       "\xFE"
       "C\xCC\x81"};
@@ -91,9 +157,11 @@ TEST(VgaFont, Psf2TableOrdersGlyphsByCodePage437AndSkipsSequences) {
   ASSERT_TRUE(font) << problem;
   EXPECT_EQ(font->glyphs['A'][0], 1);
   EXPECT_EQ(font->glyphs['B'][15], 2);
-  EXPECT_EQ(font->glyphs[201][7], 2);
+  EXPECT_EQ(font->glyphs[144][7], 2);
   EXPECT_EQ(font->glyphs['C'], GlyphRows{});
-  EXPECT_EQ(font->missing, 256 - 3 - 4);  // the four block halves are made, not looked up
+  // The four block halves, the 40 line characters, the pointers, the triangles and the right angle
+  // are made, not looked up.
+  EXPECT_EQ(font->missing, 256 - 3 - 4 - 40 - 5);
 }
 
 TEST(VgaFont, UnusableFilesSayWhy) {

@@ -103,10 +103,21 @@ struct StandIn {
   char32_t characters[2];
 };
 constexpr StandIn stand_ins[] = {
-    {16, {0x25B6, 0x25B8}},  // ► as ▶
-    {17, {0x25C0, 0x25C2}},  // ◄ as ◀
-    {28, {0x2514, 0}},       // ∟ as └
-    {127, {0x0394, 0}},      // ⌂ as Δ
+    {127, {0x0394, 0}},  // ⌂ as Δ
+};
+
+// The pointers and the right angle as the VGA draws them: the console fonts give the pointers the
+// arrows' glyphs and the right angle the corner's.
+struct DrawnGlyph {
+  std::uint8_t code;
+  GlyphRows rows;
+};
+constexpr DrawnGlyph drawn_glyphs[] = {
+    {16, {0, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFE, 0xF8, 0xF0, 0xE0, 0xC0, 0x80, 0, 0, 0, 0}},  // ►
+    {17, {0, 0x02, 0x06, 0x0E, 0x1E, 0x3E, 0xFE, 0x3E, 0x1E, 0x0E, 0x06, 0x02, 0, 0, 0, 0}},  // ◄
+    {28, {0, 0, 0, 0, 0, 0, 0xC0, 0xC0, 0xC0, 0xFE, 0, 0, 0, 0, 0, 0}},                       // ∟
+    {30, {0, 0, 0, 0, 0x10, 0x38, 0x38, 0x7C, 0x7C, 0xFE, 0xFE, 0, 0, 0, 0, 0}},              // ▲
+    {31, {0, 0, 0, 0, 0xFE, 0xFE, 0x7C, 0x7C, 0x38, 0x38, 0x10, 0, 0, 0, 0, 0}},              // ▼
 };
 
 // Glyphs that follow from others as the VGA's own do: the block halves, the dark shade as the
@@ -132,6 +143,92 @@ void fill_derived(Cp437Font& out, const std::array<bool, 256>& found) {
   }
   if (found[7]) derive(8, inverse_of(7));
   if (found[9]) derive(10, inverse_of(9));
+}
+
+// The line characters of code page 437, 179 (│) to 218 (┌), drawn from their geometry as the
+// VGA's character generator has them, whatever the font file does with them (the Linux console
+// fonts fold the double and mixed lines onto the single ones). Each has four arms, none, single
+// or double: a single line is a stroke, rows 7 across and columns 3-4 down; a double line is the
+// outline of a band, rows 5-7 with row 6 dark across, columns 1-5 with column 3 dark down. Arms
+// reach the far side of whatever they meet, so that the lines join.
+enum Arm : std::uint8_t { none, single, twin };
+struct LineGlyph {
+  std::uint8_t code;
+  Arm up, down, left, right;
+};
+constexpr LineGlyph line_glyphs[] = {
+    {179, single, single, none, none},     {180, single, single, single, none},
+    {181, single, single, twin, none},     {182, twin, twin, single, none},
+    {183, none, twin, single, none},       {184, none, single, twin, none},
+    {185, twin, twin, twin, none},         {186, twin, twin, none, none},
+    {187, none, twin, twin, none},         {188, twin, none, twin, none},
+    {189, twin, none, single, none},       {190, single, none, twin, none},
+    {191, none, single, single, none},     {192, single, none, none, single},
+    {193, single, none, single, single},   {194, none, single, single, single},
+    {195, single, single, none, single},   {196, none, none, single, single},
+    {197, single, single, single, single}, {198, single, single, none, twin},
+    {199, twin, twin, none, single},       {200, twin, none, none, twin},
+    {201, none, twin, none, twin},         {202, twin, none, twin, twin},
+    {203, none, twin, twin, twin},         {204, twin, twin, none, twin},
+    {205, none, none, twin, twin},         {206, twin, twin, twin, twin},
+    {207, single, none, twin, twin},       {208, twin, none, single, single},
+    {209, none, single, twin, twin},       {210, none, twin, single, single},
+    {211, twin, none, none, single},       {212, single, none, none, twin},
+    {213, none, single, none, twin},       {214, none, twin, none, single},
+    {215, twin, twin, single, single},     {216, single, single, twin, twin},
+    {217, single, none, single, none},     {218, none, single, none, single},
+};
+
+GlyphRows line_glyph(const LineGlyph& g) {
+  constexpr int single_row = 7, band_top = 5, band_bottom = 7, band_middle = 6;
+  constexpr int single_left = 3, single_right = 4, band_left = 1, band_right = 5, band_centre = 3;
+  const bool across_twin = g.left == twin || g.right == twin;
+  const bool down_twin = g.up == twin || g.down == twin;
+  const bool across = g.left != none || g.right != none;
+  const bool down = g.up != none || g.down != none;
+  // How far an arm reaches into the middle: to the far side of what it meets.
+  const int meet_left = !down ? 0 : down_twin ? band_left : single_left;
+  const int meet_right = !down ? 7 : down_twin ? band_right : single_right;
+  const int meet_top = !across ? 0 : across_twin ? band_top : single_row;
+  const int meet_bottom = !across ? 15 : band_bottom;  // the lower line is row 7 either way
+  std::array<std::array<bool, 8>, glyph_height> lit{}, dark{};
+  auto fill = [](auto& cells, int row0, int row1, int col0, int col1) {
+    for (int row = row0; row <= row1; ++row)
+      for (int col = col0; col <= col1; ++col) cells[row][col] = true;
+  };
+  // The spans of the arms, across (columns) and down (rows).
+  const int left_end = meet_right, right_start = meet_left;
+  const int up_end = meet_bottom, down_start = meet_top;
+  auto horizontal = [&](Arm arm, int col0, int col1, int dark0, int dark1) {
+    if (arm == single) fill(lit, single_row, single_row, col0, col1);
+    if (arm == twin) {
+      fill(lit, band_top, band_bottom, col0, col1);
+      fill(dark, band_middle, band_middle, dark0, dark1);
+    }
+  };
+  auto vertical = [&](Arm arm, int row0, int row1, int dark0, int dark1) {
+    if (arm == single) fill(lit, row0, row1, single_left, single_right);
+    if (arm == twin) {
+      fill(lit, row0, row1, band_left, band_right);
+      fill(dark, dark0, dark1, band_centre, band_centre);
+    }
+  };
+  horizontal(g.left, 0, left_end, 0, band_centre);
+  horizontal(g.right, right_start, 7, band_centre, 7);
+  vertical(g.up, 0, up_end, 0, band_middle);
+  vertical(g.down, down_start, 15, band_middle, 15);
+  // The insides of the bands are dark, except where a single line crosses them.
+  std::array<std::array<bool, 8>, glyph_height> strokes{};
+  if (g.left == single) fill(strokes, single_row, single_row, 0, left_end);
+  if (g.right == single) fill(strokes, single_row, single_row, right_start, 7);
+  if (g.up == single) fill(strokes, 0, up_end, single_left, single_right);
+  if (g.down == single) fill(strokes, down_start, 15, single_left, single_right);
+  GlyphRows rows{};
+  for (int row = 0; row < glyph_height; ++row)
+    for (int col = 0; col < 8; ++col)
+      if ((lit[row][col] && !dark[row][col]) || strokes[row][col])
+        rows[row] = static_cast<std::uint8_t>(rows[row] | (0x80 >> col));
+  return rows;
 }
 
 }  // namespace
@@ -214,6 +311,14 @@ std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem)
     for (int row = 0; row < glyph_height; ++row) out.glyphs[code][row] = bitmap[row];
   }
   fill_derived(out, found);
+  for (const LineGlyph& line : line_glyphs) {
+    if (!found[line.code]) --out.missing;
+    out.glyphs[line.code] = line_glyph(line);
+  }
+  for (const DrawnGlyph& drawn : drawn_glyphs) {
+    if (!found[drawn.code]) --out.missing;
+    out.glyphs[drawn.code] = drawn.rows;
+  }
   return out;
 }
 
