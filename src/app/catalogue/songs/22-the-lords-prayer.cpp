@@ -1,14 +1,24 @@
-// The Lord's Prayer (Matthew 6:9-13), in the words people know by heart: the Father's name
-// hallowed, His kingdom come and His will done on earth as in heaven; our daily bread; forgiveness
-// asked as we forgive; no leading into temptation, and deliverance from evil. The closing praise
-// ("for Yours is the kingdom") is left out, as the oldest copies of Matthew leave it out.
+// The Lord's Prayer (Matthew 6:9-13), as churches pray it: the Father's name hallowed, His
+// kingdom come and His will done on earth as in heaven; bread for today; our sins forgiven as we
+// forgive; not led into temptation, but delivered from evil. The words are the World English
+// Bible's ("Our Father in heaven", "Your kingdom come", "Your will be done on earth", "Give us
+// today our daily bread") and the King James Version's ("Hallowed be thy name", "lead us not",
+// "but deliver us from evil"), with You and Your for God. Three places are shortened so that the
+// whole prayer fits the tune's 54 notes, one syllable to each: "as in heaven" for "as it is in
+// heaven", "Forgive our sins as we forgive" for the forgiving of debts and debtors, and "to
+// temptation" for "into". The closing praise ("for Yours is the kingdom") is left out, as the
+// oldest copies of Matthew leave it out.
 //
-// E minor, 4/4, an eighth-note pickup; one stanza, a clause to a line, sung as a chant: the words
-// run on eighths as they are spoken, their stresses on the beats, and every clause ends on a long
-// note with a breath after it. "heaven" is sung on one note, as hymns sing it. The petitions for
-// the name and for bread are sung to the same notes, reaching the prayer's top, D, and falling to
-// A; "Your will be done" climbs to C and "as it is in heaven" rises to a half close on B. The last
-// phrase steps down through "temptation" and comes to rest on the tonic at "evil".
+// D major, 4/4, an eighth-note pickup; one stanza, a clause to a line, sung as a chant: the words
+// move as they are spoken, their stresses on the beats, and every clause ends on a long note with a
+// breath after it. "heaven" is sung on one note, as hymns sing it. The prayer opens on the tonic
+// and climbs through the third to "heaven" on the fifth; "Your kingdom come" and "Your will be
+// done" are one figure, a turn about A that falls to the third, and "Forgive our sins" is sung to
+// the same notes, so that the three asks sound alike. Earth is the song's low D and heaven its high
+// one, a leap of a fourth away. The two petitions that follow begin on that high D and step down:
+// bread comes to rest on the fifth, forgiveness on the tonic, and "evil" leans on E before the
+// long last tonic. Unlike its neighbours it opens on a rising third from the tonic in a rocking
+// quarter and eighths, and moves in a chant's steps with one leap.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -19,23 +29,23 @@ constexpr std::string_view lyrics[] = {
     "Our Father in heaven,",
     "Hallowed be Your name;",
     "Your kingdom come, Your will be done on earth",
-    "As it is in heaven.",
-    "Give us our daily bread;",
-    "Forgive us as we forgive;",
-    "Lead us not into temptation,",
-    "Deliver us from evil.",
+    "As in heaven.",
+    "Give us today our daily bread;",
+    "Forgive our sins as we forgive;",
+    "Lead us not to temptation,",
+    "But deliver us from evil.",
 };
 constexpr std::string_view melody[] = {
-    "T60O2E8G4A8B8B4P4O3D4C8O2B8O3C4.O2B8A2P4P8",
-    "A8B4.A8G4P8G8A4B4O3C4.O2B8A2P8P8G8F+8G4A4B4.",
-    "P8O3D4C8O2B8O3C4.O2B8A2P8P8P8G8A4B8A8G4.F+8E2P4P8",
-    "P8B4B4O3C8O2B8A8G8A4F+4P4P8G8A8B8B8A8G2E2P4P8",
+    "T60O2D8F+4E8F+8A4P8P8B4.A8G4E4F+2P4P8",
+    "A8B4.A8F+4P8A8B4.A8F+4.E8D2P8P8F+8A8O3D2P4P8",
+    "P8D4C+8O2B8A4.A8B4G4A4P8A8B4.A8F+4G16F+16E8D2P4P8",
+    "P8O3D4.C+8O2B4A8A8G4F+4P8P8F+8G8A4.G8F+4F+4E4D2P8",
 };
 constexpr std::string_view stanza[] = {
-    "Our Fa -- ther in heaven, Hal -- lowed _ be Your name;",
-    "Your king -- dom come, Your will be done on earth As it is in heaven.",
-    "Give us our dai -- ly bread; For -- give us as we for -- give;",
-    "Lead us not in -- to temp -- ta -- tion, De -- liv -- er us from e -- vil.",
+    "Our Fa -- ther in heaven, Hal -- lowed be Your name;",
+    "Your king -- dom come, / Your will be done on earth As in heaven.",
+    "Give us to -- day our dai -- ly bread; For -- give our sins / as we for -- give;",
+    "Lead us not to temp -- ta -- tion, But de -- liv -- er us from e -- vil.",
 };
 constexpr SungStanza sung[] = {stanza};
 }  // namespace
@@ -59,7 +69,7 @@ const SongRecord song_22 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "E minor",
+    .key = "D major",
     .metre = Metre::four_four,
     .pickup = Length::eighth,
     .sung = sung,
