@@ -8,14 +8,17 @@
 //    (framed or custom) and change its record. The build picks up every file in songs/.
 // 2. Name it below, in `song_list`, at its place in the menu: the songs after it move up one
 //    number, and their `.number` with them.
-// 3. A song that shows a reference not yet on the scripture index page adds it there
-//    (scripture_index.cpp).
-// 4. A song more or fewer: the index menu (index_menu.cpp) has a place for each of 27 songs, and
+// 3. Give it its rows in the tables that the catalogue's tests hold the songs to
+//    (tests/catalogue_tables.h).
+// 4. A song that shows a reference not yet on the scripture index page adds it there
+//    (scripture_index.cpp, and its expected screen in tests/app_expected_screens.h).
+// 5. A song more or fewer: the index menu (index_menu.cpp) has a place for each of 27 songs, and
 //    the help text (command_line.cpp) and the manual (docs/velloran.1) say how many there are;
-//    a static_assert beside each stops the build until they are changed, and the expected menu
-//    of the screen tests (tests/app_expected_screens.h) changes with the menu.
+//    a static_assert beside each stops the build until they are changed. The menu's expected
+//    screen (tests/app_expected_screens.h) and the tests that type its choices
+//    (tests/app_flow_test.cpp) change with the menu.
 // Everything else (the menu's choices, the command line's song numbers, the exports of the whole
-// collection, the tests of every song against tests/catalogue_tables.h) follows `song_list`.
+// collection, the tests of every song) follows `song_list`. HACKING.md has the whole recipe.
 
 #include <array>
 #include <span>
