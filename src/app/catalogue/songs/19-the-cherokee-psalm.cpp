@@ -1,19 +1,26 @@
-// The Cherokee Psalm (Psalm 121): I lift up my eyes to the hills; my help comes from the Lord,
-// the Maker of heaven and earth. He will not let your foot slip; He who watches over Israel
-// neither slumbers nor sleeps. The Lord is your shade at your right hand; the sun will not harm
-// you by day, nor the moon by night. He keeps you from all harm and watches over your going out
-// and your coming in, now and for evermore. The sixteen lines follow the psalm verse by verse.
+// The Cherokee Psalm (Psalm 121, the psalm of the pilgrims' climb): I will lift up my eyes to the
+// hills; where does my help come from? From the Lord, who made heaven and earth. He will not let
+// your foot be moved; He who keeps you will not slumber; He who keeps Israel will neither slumber
+// nor sleep. The Lord is your keeper, your shade on your right hand; the sun will not harm you by
+// day, nor the moon by night. The Lord will keep you from all evil, keep your soul, keep your
+// going out and your coming in from this time on for ever. Four stanzas of four lines, two verses
+// to a stanza in the psalm's order. "I will lift up my eyes to the hills", "Will neither slumber
+// nor sleep", "The sun will not harm you by day" and "Nor the moon by night" are the World English
+// Bible's words; "preserve" and "from this time forth and evermore" the King James Version's; the
+// rest is our own paraphrase ("harm" for "evil", "coming home" for "coming in": a line of the song
+// does not end on "in").
 //
-// G major, 3/4, a quarter-note pickup; one stanza of sixteen lines, most of them Long Metre
-// eights, in six phrases, every line iambic with one stress to a bar on a half note, as a slow
-// walking song moves. A breath after every line but the two that run on ("who made / The
-// heavens", "going out / He keeps"). The opening climbs step by step from the low D to the hills
-// and lifts "hills" up to E; "From where will come the help I need?" walks back down the scale
-// to a half close. "The Lord is watching over you" and "The Lord will keep you safe from harm"
-// are sung to the same notes, the psalm's one assurance told twice; "The sun will not strike
-// you" stands on the song's top, D and E, and the last line settles by steps to the tonic on
-// "evermore". Four syllables are held: "hills" and "earth" at their cadences, "moon" and "guards"
-// on the open vowels of the night and of the keeping.
+// D major, 3/4, a quarter-note pickup, at a walking pace; one tune of four lines sung to each of
+// the four stanzas, three stresses to a line and each on a downbeat, as a waltz carries the
+// psalm's own rhythm ("I will LIFT up my EYES to the HILLS"); where a stanza's line has a syllable
+// more or less, a note of the tune is split or joined. The first line calls twice on the tonic in
+// two quick upbeats, then climbs the scale in long-short-short bars, as the eyes go up to the
+// hills, and rests on the dominant; the second falls back to a half close on E that waits for its
+// answer; the third leaps to the top D ("My help", "Behold", "The sun", "Your going out") and
+// turns back up to it; the fourth comes home to the low D. The third lines of the first and third
+// stanzas are the same notes, and so are the first lines of the last two. Holds on "keeps" and
+// "moon". Unlike its neighbours it opens on the tonic twice and a leap to the third, and it keeps
+// within the octave D to D.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -21,37 +28,52 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "I lift my eyes up to the hills;",        "From where will come the help I need?",
-    "My help comes from the Lord, who made",  "The heavens and the earth.",
-    "He will not let your foot slip down;",   "He never sleeps who watches you;",
-    "He guards His people Israel;",           "He will not slumber, will not sleep.",
-    "The Lord is watching over you,",         "The Lord, your shade at your right hand;",
-    "The sun will not strike you by day,",    "Nor will the moon by night.",
-    "The Lord will keep you safe from harm;", "He guards your very life;",
-    "Your coming in and going out",           "He keeps, both now and evermore.",
+    "I will lift up my eyes to the hills;",
+    "And where is the help that I need?",
+    "My help comes from God, from the Lord,",
+    "The Maker of heaven and earth.",
+    "He will not let your foot be moved;",
+    "He who keeps you will slumber not;",
+    "Behold, He who keeps Israel",
+    "Will neither slumber nor sleep.",
+    "The Lord is your keeper; the Lord",
+    "Is your shade at your right hand;",
+    "The sun will not harm you by day,",
+    "Nor the moon by night.",
+    "The Lord will preserve you from harm;",
+    "He will keep your soul; He will keep",
+    "Your going out and your coming home,",
+    "From this time forth and evermore.",
 };
 constexpr std::string_view melody[] = {
-    "T120O2D4G2A4B2O3C4D2C4D8E4.P8D8E2D4C2O2B4A2G4A2",
-    "P8G8B2A4G2F+4G2A4B2O3C4D2C4O2B2A4A8G4.",
-    "P8D8G2G4A2B4O3C2O2B4A2P8A8B2A4G2F+4G2A4G2P8D8G2A4B2O3C4D2C4O2B2",
-    "P8B8O3D2C4O2B2A4B2A4G2P8D8G2A4B2O3C4O2B2A4G2P8D8G2P8A8B2A4B2A4G2",
-    "P8G8O3D2E4D2C4O2B2O3C4D2P8C8O2B2A4B4A4B4A2P8D8G2A4B2O3C4O2B2A4G2",
-    "P8G8B4A4B4O3C2O2B4A2P8G8A2B4O3C2O2B4O3C2D4E2D4D2C4O2B2A4B2A4G2",
+    "T120O2D8D8F+2G8A8B2O3C+8O2B8A2P8A8B2A8G8F+2E8D8E2",
+    "P8A8O3D4C+4O2B4A2B8O3C+8D2P8O2A8B2A8G8A2F+8E8D4P4",
+    "D8D8F+2G8A8B2O3C+4O2A4P4G8A8B2A8G8F+2D4E2P8A8O3D4C+4O2B4A2B4O3D4O2A4",
+    "P8A8B2G4A2F+8E8D2P8D8F+2G8A8B2O3C+8O2B8A4P4G8A8B2A8G8F+2.E2",
+    "P8A8O3D4C+4O2B4A2B8O3C+8D4P4O2G8A8B2.A2E4D2P8D8F+2G8A8B2O3C+8O2B8A4P4",
+    "G8A8B2A4F+2E8D8E2A4O3D8C+8O2B4A8G8A2B4O3D4P4O2G8A8B2A8G8A2E4D2",
 };
 constexpr std::string_view stanza[] = {
-    "I lift my eyes up to the hills; _ From where will come the help I need?",
-    "My help comes from the Lord, who made The heav -- ens and the earth. _",
-    "He will not let your foot slip down; He nev -- er sleeps who watch -- es you; He guards His "
-    "peo -- ple Is -- ra -- el;",
-    "He will not slum -- ber, will not sleep. The Lord is watch -- ing o -- ver you, The Lord, "
-    "your "
-    "shade at your right hand;",
-    "The sun will not strike you by day, Nor will the moon _ by night. The Lord will keep you safe "
+    "I will lift up my eyes to the hills; And where is the help that I need?",
+    "My help comes from God, from the Lord, The Mak -- er of heav -- en and earth.",
+    "He will not let your foot be moved; He who keeps you will slum -- ber not; Be -- hold, He who "
+    "keeps _ Is -- rael",
+    "Will nei -- ther slum -- ber nor sleep. The Lord is your keep -- er; the Lord Is your shade "
+    "at your right hand;",
+    "The sun will not harm you by day, Nor the moon _ by night. The Lord will pre -- serve you "
     "from harm;",
-    "He guards _ your ver -- y life; Your com -- ing in and go -- ing out He keeps, both now and "
-    "ev -- er -- more.",
+    "He will keep your soul; He will keep Your go -- ing out and your com -- ing home, From this "
+    "time forth and ev -- er -- more.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | D | G | A | G | D | A",
+    ". | D | A | D | G | A7 | D",
+    ". | D | G . A | D | G | D | A | Bm | A | D",
+    ". | G | A | D | D | G | D | Em | D | A",
+    ". | D | A | D | G | A | D | D | G | D",
+    ". | G | D | A | D | A | D | G | A7 | D",
+};
 }  // namespace
 
 namespace {
@@ -96,10 +118,11 @@ const SongRecord song_19 = {
     .strokes = strokes,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "G major",
+    .key = "D major",
     .metre = Metre::three_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
