@@ -128,7 +128,9 @@ int run_in_terminal(bool mute) {
   try {
     platform::terminal::TerminalPc terminal(
         0, 1,
-        {platform::terminal::colour_depth_of(std::getenv("COLORTERM")),
+        {platform::terminal::colour_depth_of(
+             std::getenv("COLORTERM"), std::getenv("TERM"),
+             platform::terminal::terminfo_colours(std::getenv("TERM"))),
          platform::terminal::erases_in_colour(std::getenv("TERM"))});
     run_screens({terminal,
                  terminal,

@@ -26,7 +26,8 @@ namespace velloran::testing {
 
 class PtyTerminal {
  public:
-  explicit PtyTerminal(int rows = 25, int columns = 80) : screen(rows, columns) {
+  explicit PtyTerminal(int rows = 25, int columns = 80, bool alternate_screen = true)
+      : screen(rows, columns, alternate_screen) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) std::abort();
     ::fcntl(master_, F_SETFL, O_NONBLOCK);

@@ -342,6 +342,33 @@ TEST(VelloranInPty, NotATerminalIsOneLineOnStandardErrorAndAFailure) {
 namespace velloran::testing {
 namespace {
 
+// A terminal without an alternate screen (GNU screen by default) keeps what the program drew: at
+// the end it is left blank in its own colours with the cursor at the start of the last row, where
+// the shell's prompt follows.
+TEST(VelloranInPty, ATerminalWithoutAnAlternateScreenIsLeftClean) {
+  for (const char* term : {"screen", "xterm-256color"}) {
+    SCOPED_TRACE(term);
+    PtyTerminal pty(25, 80, false);
+    pty.start([term] {
+      ::setenv("TERM", term, 1);
+      ::unsetenv("COLORTERM");
+      ::execl(VELLORAN_BINARY, VELLORAN_BINARY, "--mute", static_cast<char*>(nullptr));
+      ::_exit(127);
+    });
+    ASSERT_TRUE(pty.wait_for([&] {
+      for (int row = 1; row <= 25; ++row)
+        if (pty.row_text(row).find_first_not_of(' ') != std::string::npos) return true;
+      return false;
+    }));
+    pty.pump(std::chrono::milliseconds(200));
+    pty.send_signal(SIGTERM);
+    ASSERT_TRUE(pty.wait_exit().has_value());
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(pty.row_text(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(pty.screen.cursor_row(), 25);
+    EXPECT_EQ(pty.screen.cursor_column(), 1);
+  }
+}
+
 // Keys typed with the command, before the program has set its modes, went through the
 // terminal's input translation (Enter as a line feed): they are still the keys that were typed.
 TEST(VelloranInPty, KeysTypedBeforeItStartsAreTheKeysThatWereTyped) {

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include <fstream>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "app/catalogue/song_catalogue.h"
 #include "no_bce_screen.h"
 #include "platform/host/cp437.h"
+#include "platform/host/vga_palette.h"
 #include "platform/terminal/terminal_pc.h"
 #include "platform/terminal/terminal_picture.h"
 #include "terminal_check.h"
@@ -46,10 +51,75 @@ TEST(TerminalTables, CodePageGlyphsAndTypedCharacters) {
 }
 
 TEST(TerminalTables, ColourDepthFromEnvironment) {
-  EXPECT_EQ(colour_depth_of("truecolor"), ColourDepth::truecolour);
-  EXPECT_EQ(colour_depth_of("24bit"), ColourDepth::truecolour);
-  EXPECT_EQ(colour_depth_of("yes"), ColourDepth::ansi16);
-  EXPECT_EQ(colour_depth_of(nullptr), ColourDepth::ansi16);
+  const struct {
+    const char* colorterm;
+    const char* term;
+    int terminfo_colours;
+    ColourDepth depth;
+  } cases[] = {
+      {"truecolor", "xterm", 8, ColourDepth::truecolour},
+      {"24bit", nullptr, -1, ColourDepth::truecolour},
+      {nullptr, "xterm-256color", -1, ColourDepth::indexed256},  // xterm sets no COLORTERM
+      {nullptr, "rxvt-unicode-256color", 256, ColourDepth::indexed256},
+      {"yes", "tmux", 256, ColourDepth::indexed256},
+      {nullptr, "screen", 8, ColourDepth::ansi16},
+      {"yes", "xterm", 8, ColourDepth::ansi16},
+      {nullptr, nullptr, -1, ColourDepth::ansi16},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(colour_depth_of(c.colorterm, c.term, c.terminfo_colours), c.depth)
+        << (c.term ? c.term : "no TERM");
+}
+
+// The contrast of two colours as WCAG reckons it, from their relative luminance.
+double contrast(std::uint32_t a, std::uint32_t b) {
+  const auto luminance = [](std::uint32_t rgb) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+      const double c = (rgb >> (16 - 8 * i) & 0xFF) / 255.0;
+      sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  const double la = luminance(a) + 0.05, lb = luminance(b) + 0.05;
+  return la > lb ? la / lb : lb / la;
+}
+
+std::uint32_t rgb_of_256(int index) {
+  const int levels[] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
+    return grey << 16 | grey << 8 | grey;
+  }
+  const int cube = index - 16;
+  return static_cast<std::uint32_t>(levels[cube / 36] << 16 | levels[cube / 6 % 6] << 8 |
+                                    levels[cube % 6]);
+}
+
+// Every song's text on its background reads in the 256 colours wherever it reads on the VGA (3:1
+// or more), and brown is brown (#af5f00), not the dark yellow of many 16-colour palettes (yellow
+// on brown, songs 3 and 7, is 1.6:1 there).
+TEST(TerminalTables, The256ColourPaletteKeepsEverySongReadable) {
+  EXPECT_EQ(indexed_colour(6), 130);
+  for (int pc = 0; pc < 16; ++pc) {
+    EXPECT_GE(indexed_colour(pc), 16) << pc;  // never the terminal's own 16
+    EXPECT_LT(contrast(rgb_of_256(indexed_colour(pc)), host::vga_palette[pc]), 1.25) << pc;
+  }
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    std::vector<std::uint8_t> colours = {song.clear_colour};
+    if (song.layout == app::SongLayout::framed) colours.push_back(song.box_colour);
+    for (const app::ScreenStroke& stroke : song.strokes) colours.push_back(stroke.colour);
+    for (const std::uint8_t colour : colours) {
+      const int foreground = colour & 15, background = colour >> 4 & 7;
+      const double vga = contrast(host::vga_palette[foreground], host::vga_palette[background]);
+      if (vga < 3) continue;
+      EXPECT_GE(
+          contrast(rgb_of_256(indexed_colour(foreground)), rgb_of_256(indexed_colour(background))),
+          3)
+          << "song " << song.number << ": " << foreground << " on " << background;
+    }
+  }
 }
 
 TEST(TerminalTables, BlinkIsTheVgaCycle) {

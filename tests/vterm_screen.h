@@ -23,21 +23,34 @@ struct VtermCell {
 
 class VtermScreen {
  public:
-  VtermScreen(int rows, int columns) : rows_(rows), columns_(columns) {
+  // `alternate_screen` false: a terminal that ignores the alternate screen and its saved cursor
+  // (mode 1049) altogether, as GNU screen does by default.
+  VtermScreen(int rows, int columns, bool alternate_screen = true)
+      : rows_(rows), columns_(columns), has_alternate_screen_(alternate_screen) {
     vt_ = vterm_new(rows, columns);
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &VtermScreen::on_property;
     callbacks_.movecursor = &VtermScreen::on_cursor;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_enable_altscreen(screen_, alternate_screen ? 1 : 0);
     vterm_screen_reset(screen_, 1);
   }
   ~VtermScreen() { vterm_free(vt_); }
   VtermScreen(const VtermScreen&) = delete;
   VtermScreen& operator=(const VtermScreen&) = delete;
 
-  void feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  void feed(std::string_view bytes) {
+    if (has_alternate_screen_) {
+      vterm_input_write(vt_, bytes.data(), bytes.size());
+      return;
+    }
+    std::string kept(bytes);
+    for (const std::string_view mode : {"\x1b[?1049h", "\x1b[?1049l"})
+      for (std::size_t at; (at = kept.find(mode)) != std::string::npos;)
+        kept.erase(at, mode.size());
+    vterm_input_write(vt_, kept.data(), kept.size());
+  }
   void resize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
@@ -87,6 +100,7 @@ class VtermScreen {
 
   int rows_;
   int columns_;
+  bool has_alternate_screen_;
   VTerm* vt_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};

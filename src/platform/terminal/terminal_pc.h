@@ -25,6 +25,8 @@ std::string terminal_type_problem(const char* term);
 // database. A TERM the database does not know (or none) is taken to, as the xterm-like terminals
 // of today do: like the rest of the common sequences the program drives whatever TERM says.
 bool erases_in_colour(const char* term);
+// The number of colours the terminfo entry of this TERM gives (-1 when TERM is unknown or unset).
+int terminfo_colours(const char* term);
 
 struct TerminalSize {
   int columns = screen_columns;

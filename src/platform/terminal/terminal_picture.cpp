@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "platform/host/cp437.h"
 #include "platform/host/vga_palette.h"
@@ -15,6 +16,42 @@ namespace {
 // PC order is blue, green, red in bits 0 to 2; ANSI order is red, green, blue.
 constexpr std::array<int, 16> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 // clang-format on
+
+// The 256-colour palette past the 16 of the terminal's own: a 6 x 6 x 6 cube (16 to 231) and 24
+// greys (232 to 255).
+constexpr std::uint32_t palette_256(int index) {
+  constexpr int levels[] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint32_t>(8 + 10 * (index - 232));
+    return grey << 16 | grey << 8 | grey;
+  }
+  const int cube = index - 16;
+  return static_cast<std::uint32_t>(levels[cube / 36] << 16 | levels[cube / 6 % 6] << 8 |
+                                    levels[cube % 6]);
+}
+
+constexpr int distance(std::uint32_t a, std::uint32_t b) {
+  int sum = 0;
+  for (int shift : {16, 8, 0}) {
+    const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
+constexpr std::array<int, 16> indexed_of_pc = [] {
+  std::array<int, 16> nearest{};
+  for (int pc = 0; pc < 16; ++pc) {
+    int best = 16;
+    for (int index = 16; index < 256; ++index)
+      if (distance(palette_256(index), host::vga_palette[pc]) <
+          distance(palette_256(best), host::vga_palette[pc]))
+        best = index;
+    nearest[pc] = best;
+  }
+  return nearest;
+}();
+static_assert(indexed_of_pc[6] == 130, "brown is 130, not a dark yellow");
 
 constexpr std::int64_t blink_half_ns = 16LL * 1'000'000'000 / 70;
 
@@ -48,6 +85,9 @@ struct FrameWriter {
       append_number(out, rgb.green);
       out += ';';
       append_number(out, rgb.blue);
+    } else if (depth == ColourDepth::indexed256) {
+      out += foreground ? "38;5;" : "48;5;";
+      append_number(out, indexed_colour(pc_colour));
     } else {
       const int ansi = ansi_of_pc[pc_colour];
       append_number(out, foreground ? (ansi < 8 ? 30 + ansi : 90 + ansi - 8) : 40 + ansi);
@@ -384,12 +424,18 @@ void draw_frame(FrameWriter& frame, const FramePlan& plan, const WantedPicture& 
 
 }  // namespace
 
-ColourDepth colour_depth_of(const char* colorterm) {
+ColourDepth colour_depth_of(const char* colorterm, const char* term, int terminfo_colours) {
   if (colorterm != nullptr &&
       (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
     return ColourDepth::truecolour;
   }
+  if (terminfo_colours >= 256 || (term != nullptr && std::string_view(term).ends_with("-256color")))
+    return ColourDepth::indexed256;
   return ColourDepth::ansi16;
+}
+
+int indexed_colour(int pc_colour) {
+  return indexed_of_pc[pc_colour & 15];
 }
 
 Rgb vga_colour(int pc_colour) {

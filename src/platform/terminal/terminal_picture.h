@@ -12,11 +12,18 @@
 
 namespace velloran::platform::terminal {
 
-// How colours reach the terminal: as exact RGB, or as the 16 ANSI colours of its own palette.
-enum class ColourDepth { ansi16, truecolour };
+// How colours reach the terminal: as exact RGB, as the nearest of the fixed 256-colour palette
+// (its colour cube and grey ramp, which every 256-colour terminal has alike), or as the 16 ANSI
+// colours of its own palette (where brown is often a dark yellow).
+enum class ColourDepth { ansi16, indexed256, truecolour };
 
-// From the value of COLORTERM (null when unset): "truecolor" and "24bit" give truecolour.
-ColourDepth colour_depth_of(const char* colorterm);
+// From the value of COLORTERM (null when unset): "truecolor" and "24bit" give truecolour; else a
+// TERM ending in "-256color" or a terminfo entry of at least 256 colours (`terminfo_colours`, -1
+// when unknown) gives indexed256; else ansi16.
+ColourDepth colour_depth_of(const char* colorterm, const char* term = nullptr,
+                            int terminfo_colours = -1);
+// The index of the 256-colour palette (16 to 255) nearest to a PC colour's VGA colour.
+int indexed_colour(int pc_colour);
 
 struct Rgb {
   std::uint8_t red, green, blue;
@@ -98,8 +105,11 @@ void render_size_notice(TerminalPicture& shown, int columns, int rows, ColourDep
 inline constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[3 q";
 // The cursor, its shape and the colours are set after leaving the alternate screen, whose end
 // restores the cursor state saved at its start.
+// Before that the screen is cleared in the terminal's own colours and the cursor put at the start
+// of the last row, so that a terminal that has no alternate screen (GNU screen by default) is left
+// clean, with the shell's prompt at the foot.
 inline constexpr std::string_view leave_sequence =
-    "\x1b[?2026l\x1b[?7h\x1b[?1049l\x1b[0m\x1b[0 q\x1b[?25h";
+    "\x1b[?2026l\x1b[0m\x1b[2J\x1b[999;1H\x1b[?7h\x1b[?1049l\x1b[0m\x1b[0 q\x1b[?25h";
 
 inline constexpr std::string_view begin_frame = "\x1b[?2026h";
 inline constexpr std::string_view end_frame = "\x1b[?2026l";

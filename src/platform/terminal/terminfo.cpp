@@ -17,4 +17,13 @@ bool erases_in_colour(const char* term) {
   return flag == 1;
 }
 
+int terminfo_colours(const char* term) {
+  if (term == nullptr || *term == 0) return -1;
+  int problem = 0;
+  if (setupterm(term, -1, &problem) != OK) return -1;
+  const int colours = tigetnum("colors");
+  del_curterm(cur_term);
+  return colours;
+}
+
 }  // namespace velloran::platform::terminal
