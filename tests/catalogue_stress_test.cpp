@@ -410,6 +410,10 @@ TEST(SingingMeasure, LinesEndOnStableDegreesOrAHalfCloseThatLeadsOn) {
       sung("E minor", Metre::four_four, 0, "T120O2E4G4D+2E1", "Lord, Lord, Lord, Lord.");
   EXPECT_EQ(degree_of(minor, 2 * 12 + 3), 7);
   EXPECT_EQ(degree_of(minor, 2 * 12 + 7), 3);
+  const SungSong flat =
+      sung("B flat major", Metre::four_four, 0, "T120O2A+4D4F4A+1", "Lord, Lord, Lord, Lord.");
+  EXPECT_EQ(degree_of(flat, 2 * 12 + 10), 1);
+  EXPECT_EQ(degree_of(flat, 2 * 12 + 3), 4);
 }
 
 TEST(SingingMeasure, FindsWhatTunesShare) {

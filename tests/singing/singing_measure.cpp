@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/catalogue/keys.h"
 #include "app/catalogue/sung_words.h"
 #include "music/music_string.h"
 #include "tool_run.h"
@@ -194,23 +195,6 @@ Weight weight_of(int onset, Metre metre, int pickup) {
 
 namespace {
 
-struct Key {
-  int tonic = -1;
-  bool minor = false;
-};
-
-Key key_of(std::string_view name) {
-  static constexpr int letters[] = {9, 11, 0, 2, 4, 5, 7};  // A to G
-  Key key;
-  if (name.empty() || name[0] < 'A' || name[0] > 'G') return key;
-  key.tonic = letters[name[0] - 'A'];
-  std::size_t k = 1;
-  if (k < name.size() && name[k] == '#') key.tonic = (key.tonic + 1) % 12, ++k;
-  if (k < name.size() && name[k] == 'b') key.tonic = (key.tonic + 11) % 12, ++k;
-  key.minor = name.substr(k).find("minor") != std::string_view::npos;
-  return key;
-}
-
 // A full stop or an exclamation closes the words; a comma, a semicolon, a colon or a question
 // leads on to what follows, where a half close belongs.
 bool closes(std::string_view text) {
@@ -224,9 +208,10 @@ Result<SungSong> sing(const SongRecord& content, int number) {
   SungSong song;
   song.number = number;
   song.content = &content;
-  const Key key = key_of(content.key);
-  song.tonic = key.tonic;
-  song.minor = key.minor;
+  if (const auto key = cat::key_named(content.key)) {
+    song.tonic = key->tonic.semitone();
+    song.minor = key->minor;
+  }
   auto phrases = cat::timed_phrases(content.melody);
   if (!phrases) return Problem{"song " + std::to_string(number) + ": " + phrases.problem().message};
   auto setting = cat::read_sung_words(content.sung, content.lyrics);

@@ -96,7 +96,7 @@ struct SungLine {
 struct SungSong {
   int number = 0;
   const SongRecord* content = nullptr;
-  int tonic = 0;  // pitch class
+  int tonic = -1;  // pitch class; -1 when the key does not read
   bool minor = false;
   std::vector<SungLine> lines;   // stanza after stanza
   std::vector<SungNote> tune;    // the notes of one playing, onsets from the start of the tune

@@ -109,6 +109,16 @@
 // before it is sung. The older checks of tests/catalogue_test.cpp hold as well: the notes and
 // rests counted in the melody table (tests/catalogue_tables.h), each phrase filling whole bars,
 // steps, key and endings.
+//
+// What the singing measure asks (tests/catalogue_stress_test.cpp; run it with
+// `ctest --preset default -R SongMeasure`; espeak-ng gives each word's stress): no weak syllable
+// on a stronger place in the bar than a stressed neighbour in its line ("all THE day long",
+// "Je-SUS"), no weak syllable on a downbeat, every line ending on degree 1, 3 or 5 of the key (2
+// as a half close after a comma, semicolon, colon or question), no two songs sharing a run of six
+// notes in pitch and rhythm or their first four intervals, at most 7 songs opening with the
+// rising fourth from degree 5 to the tonic and at most 6 of one range. The faults a song still
+// has are listed in tests/singing_faults/NN.txt until they are mended;
+// `build/default/velloran_singing_report N` prints where each lies and the song's figures.
 
 #include <cstdint>
 #include <span>
