@@ -5,6 +5,9 @@
 //   build/default/velloran_singing_report            the whole catalogue, then every song
 //   build/default/velloran_singing_report 12 19      the catalogue, then songs 12 and 19
 //   build/default/velloran_singing_report --table 12 song 12's faults, one entry a line
+//   build/default/velloran_singing_report --words    the words sung in another number of
+//                                                    syllables than espeak-ng gives them, and
+//                                                    the stresses laid on them
 
 #include <cmath>
 #include <cstdio>
@@ -70,15 +73,18 @@ std::string songs_with(const std::vector<Fault>& faults, FaultKind kind) {
 
 int main(int argc, char** argv) {
   bool table = false;
+  bool words = false;
   std::set<int> chosen;
   for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
     if (word == "--table") {
       table = true;
+    } else if (word == "--words") {
+      words = true;
     } else if (const int n = std::atoi(word.c_str()); n >= 1 && n <= app::song_count) {
       chosen.insert(n);
     } else {
-      std::cerr << "usage: velloran_singing_report [--table] [song number...]\n";
+      std::cerr << "usage: velloran_singing_report [--table | --words] [song number...]\n";
       return 2;
     }
   }
@@ -110,6 +116,31 @@ int main(int argc, char** argv) {
   for (const Fault& fault : all) of_song[fault.song].push_back(fault);
   for (const Fault& fault : between) of_song[fault.song].push_back(fault);
 
+  if (words) {
+    std::set<std::string> shown;
+    for (const SungSong& song : songs) {
+      for (const SungLine& line : song.lines) {
+        for (const Syllable& syllable : line.syllables) {
+          const auto known = dictionary->find(syllable.word);
+          const std::size_t given = known == dictionary->end() ? 0 : known->second.size();
+          if (syllable.in_word != 0 || given == static_cast<std::size_t>(syllable.of_word)) {
+            continue;
+          }
+          std::string laid;
+          for (int k = 0; k < syllable.of_word; ++k) {
+            const Stress s =
+                line.syllables[static_cast<std::size_t>(syllable.number - 1 + k)].stress;
+            laid += s == Stress::primary ? "'" : s == Stress::secondary ? "," : ".";
+          }
+          const std::string text = syllable.word + ": espeak " + std::to_string(given) +
+                                   " syllables, sung " + std::to_string(syllable.of_word) + " (" +
+                                   laid + ")";
+          if (shown.insert(text).second) std::cout << text << " in song " << song.number << "\n";
+        }
+      }
+    }
+    return 0;
+  }
   if (table) {
     for (int n : chosen) {
       for (const Fault& fault : of_song[n]) std::cout << fault.entry << "\n";
