@@ -222,17 +222,13 @@ Result<SungSong> sing(const SongRecord& content, int number) {
   int start = 0;
   for (const auto& phrase : *phrases) {
     std::vector<SungNote>& these = notes.emplace_back();
-    bool rest = false;
     for (const cat::TimedNote& t : phrase) {
       if (t.rest()) {
         if (!these.empty()) these.back().length += t.length;
-        rest = true;
         continue;
       }
       these.push_back({t.pitch, t.onset, t.length, t.length});
       song.tune.push_back({t.pitch, start + t.onset, t.length, t.length});
-      song.rest_before.push_back(rest ? 1 : 0);
-      rest = false;
     }
     for (std::size_t i = 0; i + 1 < these.size(); ++i) {
       these[i].length = these[i + 1].onset - these[i].onset;

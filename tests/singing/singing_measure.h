@@ -90,7 +90,7 @@ struct SungLine {
   std::string text;
   std::vector<Syllable> syllables;
   int last_pitch = 0;        // of its last note, holds included
-  bool words_close = false;  // ends a sentence or clause (. ! ? ; :) or the stanza
+  bool words_close = false;  // ends at a full stop or an exclamation, or ends the stanza
 };
 
 struct SungSong {
@@ -98,10 +98,9 @@ struct SungSong {
   const SongRecord* content = nullptr;
   int tonic = -1;  // pitch class; -1 when the key does not read
   bool minor = false;
-  std::vector<SungLine> lines;   // stanza after stanza
-  std::vector<SungNote> tune;    // the notes of one playing, onsets from the start of the tune
-  std::vector<int> rest_before;  // 1 where a rest comes before the note
-  double seconds = 0;            // one playing of the tune
+  std::vector<SungLine> lines;  // stanza after stanza
+  std::vector<SungNote> tune;   // the notes of one playing, onsets from the start of the tune
+  double seconds = 0;           // one playing of the tune
   int stanzas = 1;
 };
 
