@@ -48,6 +48,12 @@ constexpr std::string_view stanza[] = {
     "Lead us not to temp -- ta -- tion, But de -- liv -- er us from e -- vil.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | D . . . | G . Em A7 | D",
+    "D | G . D . | Em . D A7 | D . . . | D",
+    ". | D . . . | G . A . | G . D A7 | D",
+    ". | D . G A | Em D . . | D . Bm . | A7 . D . . . .",
+};
 }  // namespace
 
 namespace {
@@ -73,6 +79,7 @@ const SongRecord song_22 = {
     .metre = Metre::four_four,
     .pickup = Length::eighth,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue

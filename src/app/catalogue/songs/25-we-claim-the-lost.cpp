@@ -38,6 +38,11 @@ constexpr std::string_view stanza[] = {
     "We pray for ev -- ery -- one, for all the lost.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | Dm . | Dm A7 | Dm",
+    "Dm | F C7 | F . | Dm A | Dm F | C Bb | Gm A | A",
+    "Dm | Dm . | Dm A7 | Dm",
+};
 }  // namespace
 
 namespace {
@@ -63,6 +68,7 @@ const SongRecord song_25 = {
     .metre = Metre::six_eight,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
