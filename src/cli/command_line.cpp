@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <list>
 #include <new>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "cli/quoting.h"
 #include "cli/song_setting.h"
 #include "cli/song_text.h"
+#include "cli/transposed_music.h"
 #include "cli/wav_export.h"
 #include "music/music_string.h"
 #include "platform/audio/speaker_render.h"
@@ -151,8 +153,34 @@ std::optional<music::MusicError> first_fault(std::span<const std::string_view> p
   return std::nullopt;
 }
 
-std::vector<std::string_view> phrases_of(const app::SongRecord& song) {
-  return {song.melody.begin(), song.melody.end()};
+// Moved strings outlive the views of them that the commands hold.
+using PhraseStore = std::list<std::vector<std::string>>;
+
+std::vector<std::string_view> views_of(const std::vector<std::string>& phrases) {
+  return {phrases.begin(), phrases.end()};
+}
+
+// The phrases moved by `semitones`; kept in `store`.
+Result<std::vector<std::string_view>> moved_phrases(std::span<const std::string_view> phrases,
+                                                    int semitones, PhraseStore& store) {
+  if (semitones == 0) return std::vector<std::string_view>(phrases.begin(), phrases.end());
+  Result<std::vector<std::string>> moved = transposed_phrases(phrases, semitones);
+  if (!moved) return moved.problem();
+  store.push_back(std::move(*moved));
+  return views_of(store.back());
+}
+
+// A song's phrases in the key asked for.
+Result<std::vector<std::string_view>> song_phrases(const app::SongRecord& song,
+                                                   const notation::KeyChoice& key,
+                                                   PhraseStore& store) {
+  const Result<notation::Transposition> moved = notation::transposition_of(song, key);
+  if (!moved) return moved.problem();
+  return moved_phrases(song.melody, moved->semitones, store);
+}
+
+notation::NotationChoices notation_choices(const Request& request) {
+  return {request.key, request.capo, request.accompaniment, request.diagrams};
 }
 
 std::string heading_of(const app::SongRecord& song) {
@@ -175,18 +203,30 @@ Outcome list_command(const Request& request) {
 
 Outcome show_command(const Request& request) {
   const app::SongRecord& song = app::song_record(request.song);
-  print(request.json ? song_json(song) : song_text(song) + song_setting_text(song, output_width()));
+  const Result<notation::Transposition> moved = notation::transposition_of(song, request.key);
+  if (!moved) return refused(moved.problem().message);
+  if (moved->semitones != 0)
+    if (Result<std::vector<std::string>> phrases =
+            transposed_phrases(song.melody, moved->semitones);
+        !phrases)
+      return refused("song " + std::to_string(song.number) + ": " + phrases.problem().message);
+  print(request.json ? song_json(song, *moved)
+                     : song_text(song, *moved) + song_setting_text(song, output_width(), *moved));
   return finished_output();
 }
 
 Outcome play_command(const Request& request, const OpenSound& open_sound) {
   std::vector<Melody> melodies;
   std::size_t strings = 0;
+  PhraseStore store;
   for (const MelodyChoice& choice : request.melodies) {
     if (choice.song != 0) {
       const app::SongRecord& song = app::song_record(choice.song);
-      melodies.push_back({heading_of(song), phrases_of(song), 0, song.number});
+      Result<std::vector<std::string_view>> phrases = song_phrases(song, request.key, store);
+      if (!phrases) return refused(phrases.problem().message);
+      melodies.push_back({heading_of(song), std::move(*phrases), 0, song.number});
     } else {
+      if (request.key.key) return refused("--key moves songs; a music string has no key");
       melodies.push_back({"Music string", {choice.music}, 0});
       ++strings;
     }
@@ -203,6 +243,12 @@ Outcome play_command(const Request& request, const OpenSound& open_sound) {
                                     ? "string " + std::to_string(string_number) + ": "
                                     : std::string();
       return refused(which + describe(*fault));
+    }
+    if (request.melodies[i].song == 0 && request.key.semitones != 0) {
+      Result<std::vector<std::string_view>> moved =
+          moved_phrases(melodies[i].phrases, request.key.semitones, store);
+      if (!moved) return refused(moved.problem().message);
+      melodies[i].phrases = std::move(*moved);
     }
     melodies[i].ticks = melody_ticks(melodies[i].phrases, before);
   }
@@ -250,8 +296,9 @@ void draw_export_progress(std::size_t done, std::size_t total, const std::string
 
 // A song's notation written whole into `name`, to be committed as a WAV file is.
 Result<OutputFile> write_notation_file(const app::SongRecord& song, notation::SongFormat format,
-                                       const std::string& name) {
-  Result<std::vector<std::uint8_t>> bytes = notation::notation_file(song, format);
+                                       const std::string& name,
+                                       const notation::NotationChoices& choices) {
+  Result<std::vector<std::uint8_t>> bytes = notation::notation_file(song, format, choices);
   if (!bytes) return bytes.problem();
   Result<OutputFile> out = open_output(name);
   if (!out) return out.problem();
@@ -272,7 +319,7 @@ std::string file_name_in(const app::SongRecord& song, notation::SongFormat forma
 }
 
 Outcome export_all(const std::string& folder, const WavSettings& settings,
-                   notation::SongFormat format) {
+                   notation::SongFormat format, const notation::NotationChoices& choices) {
   if (folder.empty()) return failure("no folder name given");
   if (Result<void> made = make_folders(folder); !made) return failure(made.problem().message);
   const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
@@ -292,9 +339,12 @@ Outcome export_all(const std::string& folder, const WavSettings& settings,
   for (std::size_t i = 0; i < songs.size(); ++i) {
     const std::string name = file_name_in(songs[i], format);
     if (terminal) draw_export_progress(i, songs.size(), name);
+    PhraseStore store;
+    Result<std::vector<std::string_view>> phrases = song_phrases(songs[i], choices.key, store);
+    if (!phrases) return stop(phrases.problem(), i);
     Result<OutputFile> file = format == notation::SongFormat::wav
-                                  ? write_wav_file(phrases_of(songs[i]), prefix + name, settings)
-                                  : write_notation_file(songs[i], format, prefix + name);
+                                  ? write_wav_file(*phrases, prefix + name, settings)
+                                  : write_notation_file(songs[i], format, prefix + name, choices);
     if (finishing.valid()) {
       finisher.join();
       if (Result<void> before = finishing.get(); !before) return stop(before.problem(), i - 1);
@@ -320,27 +370,46 @@ Outcome export_all(const std::string& folder, const WavSettings& settings,
 Outcome export_command(const Request& request) {
   remove_temporary_files_on_signals();
   const WavSettings settings{request.rate, request.format};
+  const notation::NotationChoices choices = notation_choices(request);
   if (request.all)
     return export_all(request.target, settings,
-                      request.file_format.value_or(notation::SongFormat::wav));
+                      request.file_format.value_or(notation::SongFormat::wav), choices);
   const MelodyChoice& choice = request.melodies.front();
-  const notation::SongFormat format =
-      request.file_format.value_or(notation::format_of_file(request.target));
+  const std::optional<notation::SongFormat> named =
+      request.file_format ? request.file_format : notation::format_of_file(request.target);
+  if (!named)
+    return refused(quoted(request.target) + " ends in ." +
+                   std::string(notation::extension_of(request.target)) +
+                   ", which names no format written here: " + notation::format_names() +
+                   " (or --format FMT)");
+  const notation::SongFormat format = *named;
+  if (request.accompaniment && format != notation::SongFormat::midi &&
+      format != notation::SongFormat::karaoke)
+    return refused("--accompaniment goes with MIDI files (mid, kar)");
   if (format != notation::SongFormat::wav) {
     if (choice.song == 0) return value_error("a music string is exported as WAV only");
-    if (Result<void> done =
-            committed(write_notation_file(app::song_record(choice.song), format, request.target));
+    if (Result<void> done = committed(
+            write_notation_file(app::song_record(choice.song), format, request.target, choices));
         !done)
       return failure(done.problem().message);
     return ended(exit_ok);
   }
   std::vector<std::string_view> phrases;
+  PhraseStore store;
   if (choice.song != 0) {
-    phrases = phrases_of(app::song_record(choice.song));
+    Result<std::vector<std::string_view>> moved =
+        song_phrases(app::song_record(choice.song), request.key, store);
+    if (!moved) return refused(moved.problem().message);
+    phrases = std::move(*moved);
   } else {
+    if (request.key.key) return refused("--key moves songs; a music string has no key");
     phrases = {choice.music};
     music::MusicState state;
     if (const auto fault = first_fault(phrases, state)) return refused(describe(*fault));
+    Result<std::vector<std::string_view>> moved =
+        moved_phrases(phrases, request.key.semitones, store);
+    if (!moved) return refused(moved.problem().message);
+    phrases = std::move(*moved);
   }
   // A long recording shows how far it has come on a terminal.
   bool drawn = false;
@@ -381,7 +450,8 @@ Outcome songbook_command(const Request& request) {
   if (::isatty(STDERR_FILENO) == 1)
     std::fprintf(stderr, "Engraving %zu song%s with LilyPond...\n", numbers.size(),
                  numbers.size() == 1 ? "" : "s");
-  Result<std::vector<std::uint8_t>> pdf = notation::songbook_pdf(numbers);
+  Result<std::vector<std::uint8_t>> pdf =
+      notation::songbook_pdf(numbers, notation_choices(request));
   if (!pdf) return failure(pdf.problem().message);
   if (Result<void> written = out->write(*pdf); !written) return failure(written.problem().message);
   if (Result<void> committed = out->commit(); !committed)

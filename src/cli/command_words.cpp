@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/catalogue/keys.h"
 #include "app/catalogue/song_catalogue.h"
 #include "cli/quoting.h"
 
@@ -28,6 +29,11 @@ enum OptionId : int {
   option_string,
   option_bits,
   option_format,
+  option_transpose,
+  option_key,
+  option_capo,
+  option_accompaniment,
+  option_diagrams,
 };
 
 constexpr option long_options[] = {
@@ -41,6 +47,11 @@ constexpr option long_options[] = {
     {"string", required_argument, nullptr, option_string},
     {"bits", required_argument, nullptr, option_bits},
     {"format", required_argument, nullptr, option_format},
+    {"transpose", required_argument, nullptr, option_transpose},
+    {"key", required_argument, nullptr, option_key},
+    {"capo", required_argument, nullptr, option_capo},
+    {"accompaniment", no_argument, nullptr, option_accompaniment},
+    {"diagrams", no_argument, nullptr, option_diagrams},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -102,6 +113,14 @@ bool option_fits(int id, Command command) {
       return command == Command::list || command == Command::show;
     case option_string:
       return command == Command::play || command == Command::export_wav;
+    case option_transpose:
+    case option_key:
+      return command == Command::show || command == Command::play ||
+             command == Command::export_wav || command == Command::songbook;
+    case option_capo:
+      return command == Command::export_wav || command == Command::songbook;
+    case option_diagrams:
+      return command == Command::songbook;
     default:
       return command == Command::export_wav;  // --all, --rate, --bits, --format
   }
@@ -115,6 +134,13 @@ std::string_view commands_of(int id) {
       return "play and export";
     case option_mute:
       return "play, export or no command";
+    case option_transpose:
+    case option_key:
+      return "show, play, export and songbook";
+    case option_capo:
+      return "export and songbook";
+    case option_diagrams:
+      return "songbook";
     default:
       return "export";
   }
@@ -200,6 +226,11 @@ Result<CommandWords> read_words(int argc, char** argv) {
         if (id == option_all) result.all = true;
         if (id == option_rate) result.rate = optarg;
         if (id == option_bits) result.bits = optarg;
+        if (id == option_transpose) result.transpose = optarg;
+        if (id == option_key) result.key = optarg;
+        if (id == option_capo) result.capo = optarg;
+        if (id == option_accompaniment) result.accompaniment = true;
+        if (id == option_diagrams) result.diagrams = true;
         if (id == option_string) {
           ++strings;
           result.melodies.push_back({true, optarg});
@@ -297,6 +328,32 @@ Result<Request> read_request(const CommandWords& words) {
       return Problem{"format " + quoted(*words.file_format) + " is not " +
                      std::string(notation::format_names())};
   }
+  if (words.transpose) {
+    std::string_view digits = *words.transpose;
+    const bool down = digits.starts_with('-');
+    if (down || digits.starts_with('+')) digits.remove_prefix(1);
+    const std::optional<unsigned long> value = whole_number(digits);
+    if (!value || *value > 11)
+      return Problem{"transpose " + quoted(*words.transpose) +
+                     " is not a whole number of semitones from -11 to 11"};
+    request.key.semitones = static_cast<int>(*value) * (down ? -1 : 1);
+  }
+  if (words.key) {
+    if (words.transpose) return Problem{"--transpose and --key do not go together"};
+    if (!app::catalogue::key_named(*words.key))
+      return Problem{"key " + quoted(*words.key) +
+                     " is not a key such as D, Bb, F#m or \"E minor\" (at most seven sharps or "
+                     "flats)"};
+    request.key.key = *words.key;
+  }
+  if (words.capo) {
+    const std::optional<unsigned long> value = whole_number(*words.capo);
+    if (!value || *value > 11)
+      return Problem{"capo " + quoted(*words.capo) + " is not a fret from 0 to 11"};
+    request.capo = static_cast<int>(*value);
+  }
+  request.accompaniment = words.accompaniment;
+  request.diagrams = words.diagrams;
   if (words.bits) {
     if (*words.bits == "16") {
       request.format = SampleFormat::pcm16;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/notation/score.h"
 #include "cli/notation/song_files.h"
 #include "cli/wav_format.h"
 #include "platform/problem.h"
@@ -32,8 +33,13 @@ struct CommandWords {
   std::optional<std::string> rate;
   std::optional<std::string> bits;
   std::optional<std::string> file_format;  // export --format
-  std::vector<MelodyWord> melodies;        // play, in the order given; export: one, unless `all`;
-                                           // songbook: the songs chosen, none for all
+  std::optional<std::string> transpose;    // --transpose, as given
+  std::optional<std::string> key;          // --key, as given
+  std::optional<std::string> capo;         // --capo, as given
+  bool accompaniment = false;
+  bool diagrams = false;
+  std::vector<MelodyWord> melodies;  // play, in the order given; export: one, unless `all`;
+                                     // songbook: the songs chosen, none for all
   std::string target;  // export: the file, or the folder with `all`; songbook: the PDF
   std::string song;    // show
 };
@@ -58,6 +64,10 @@ struct Request {
   std::uint32_t rate = 48000;
   SampleFormat format = SampleFormat::pcm16;
   std::optional<notation::SongFormat> file_format;  // export: none to go by the file's name
+  notation::KeyChoice key;                          // the key to move the songs into
+  int capo = 0;                                     // chord shapes for a capo at this fret
+  bool accompaniment = false;                       // MIDI: the chords on a second channel
+  bool diagrams = false;                            // songbook: guitar chord diagrams
   std::vector<MelodyChoice> melodies;
   std::string target;
   int song = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/song_setting.h"
+#include "cli/transposed_music.h"
 #include "platform/host/cp437.h"
 #include "platform/sound.h"
 #include "platform/time_of_day.h"
@@ -142,10 +143,24 @@ std::string words_section(const app::SongRecord& song) {
   return text;
 }
 
-std::string melody_section(const app::SongRecord& song) {
+// The phrases as the command plays them: moved into the key asked for.
+std::vector<std::string> phrases_in_key(const app::SongRecord& song,
+                                        const notation::Transposition& moved) {
+  if (moved.semitones != 0)
+    if (auto phrases = transposed_phrases(song.melody, moved.semitones)) return *phrases;
+  return {song.melody.begin(), song.melody.end()};
+}
+
+std::string melody_section(const app::SongRecord& song, const notation::Transposition& moved) {
   std::string text = "Melody:\n";
-  for (std::string_view phrase : song.melody) text += "  " + utf8_of(phrase) + "\n";
+  for (const std::string& phrase : phrases_in_key(song, moved))
+    text += "  " + utf8_of(phrase) + "\n";
   return text;
+}
+
+notation::Transposition own_key(const app::SongRecord& song) {
+  const Result<notation::Transposition> own = notation::transposition_of(song, {});
+  return own ? *own : notation::Transposition{};
 }
 
 std::string json_array(std::span<const std::string_view> items, const std::string& indent) {
@@ -160,7 +175,12 @@ std::string json_array(std::span<const std::string_view> items, const std::strin
 }  // namespace
 
 std::string song_text(const app::SongRecord& song) {
-  const std::string sections[] = {heading_section(song), words_section(song), melody_section(song)};
+  return song_text(song, own_key(song));
+}
+
+std::string song_text(const app::SongRecord& song, const notation::Transposition& moved) {
+  const std::string sections[] = {heading_section(song), words_section(song),
+                                  melody_section(song, moved)};
   std::string text;
   for (const std::string& section : sections) {
     if (!text.empty()) text += "\n";
@@ -203,6 +223,12 @@ std::string json_string(std::string_view text) {
 }
 
 std::string song_json(const app::SongRecord& song) {
+  return song_json(song, own_key(song));
+}
+
+std::string song_json(const app::SongRecord& song, const notation::Transposition& moved) {
+  const std::vector<std::string> phrases = phrases_in_key(song, moved);
+  const std::vector<std::string_view> melody(phrases.begin(), phrases.end());
   std::string stanzas = "[";
   const auto groups = stanzas_of(song);
   for (std::size_t i = 0; i < groups.size(); ++i)
@@ -212,7 +238,8 @@ std::string song_json(const app::SongRecord& song) {
       {"number", std::to_string(song.number)},   {"menu_title", json_string(song.menu_title)},
       {"title", json_string(song.title)},        {"reference", json_string(song.reference)},
       {"lyrics", json_array(song.lyrics, "  ")}, {"stanzas", stanzas},
-      {"melody", json_array(song.melody, "  ")}, {"sung", song_setting_json(song)},
+      {"key", json_string(moved.to.name())},     {"melody", json_array(melody, "  ")},
+      {"sung", song_setting_json(song)},         {"chords", song_chords_json(song, moved)},
   };
   std::string json = "{";
   for (std::size_t i = 0; i < std::size(members); ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/catalogue/song_catalogue.h"
+#include "cli/notation/score.h"
 #include "music/music_string.h"
 
 namespace velloran::cli {
@@ -35,9 +36,13 @@ std::string song_table();
 std::string songs_json();
 // Title, reference, words (a blank line between stanzas), then the phrases of the tune.
 std::string song_text(const app::SongRecord& song);
+// The same with the tune moved into another key.
+std::string song_text(const app::SongRecord& song, const notation::Transposition& moved);
 // One JSON object with number, menu_title, title, reference, lyrics (the lines), stanzas (the
-// lines in their groups), melody and sung.
+// lines in their groups), key, melody, sung and chords (song_chords_json).
 std::string song_json(const app::SongRecord& song);
+// The same moved into another key: key, melody and chords moved.
+std::string song_json(const app::SongRecord& song, const notation::Transposition& moved);
 // A JSON string literal.
 std::string json_string(std::string_view text);
 

@@ -138,7 +138,8 @@ Result<std::vector<std::uint8_t>> engrave_in_private_folder(const std::string& s
   {
     std::ofstream out(input, std::ios::binary);
     out << source;
-    if (!out.flush()) return Problem{"cannot write the LilyPond source in " + cli::quoted(folder.path)};
+    if (!out.flush())
+      return Problem{"cannot write the LilyPond source in " + cli::quoted(folder.path)};
   }
   const std::string log = folder.path + "/lilypond.log";
 

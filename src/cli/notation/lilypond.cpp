@@ -1,5 +1,6 @@
 #include "cli/notation/lilypond.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -9,10 +10,16 @@ namespace {
 
 constexpr std::string_view version = "\\version \"2.24.0\"\n";
 
+// A note's name without its octave: "c", "fis", "bes", "es", "cisis".
+std::string step_name(char step, int alter) {
+  std::string name(1, static_cast<char>(std::tolower(static_cast<unsigned char>(step))));
+  for (int i = 0; i < alter; ++i) name += "is";
+  for (int i = 0; i > alter; --i) name += (i == 0 && (step == 'E' || step == 'A')) ? "s" : "es";
+  return name;
+}
+
 std::string pitch_name(const Pitch& pitch) {
-  std::string name(1, static_cast<char>(std::tolower(static_cast<unsigned char>(pitch.step))));
-  if (pitch.alter > 0) name += "is";
-  if (pitch.alter < 0) name += (pitch.step == 'E' || pitch.step == 'A') ? "s" : "es";
+  std::string name = step_name(pitch.step, pitch.alter);
   // c is the octave below middle C, c' middle C.
   for (int octave = 3; octave < pitch.octave; ++octave) name += '\'';
   for (int octave = 3; octave > pitch.octave; --octave) name += ',';
@@ -93,13 +100,121 @@ std::string verse_markup(const std::vector<std::vector<std::string>>& verses, in
   return text;
 }
 
+// How LilyPond's chord mode writes a chord's quality.
+std::string_view chord_modifier(app::catalogue::ChordQuality quality) {
+  using app::catalogue::ChordQuality;
+  switch (quality) {
+    case ChordQuality::major:
+      return "";
+    case ChordQuality::minor:
+      return ":m";
+    case ChordQuality::seventh:
+      return ":7";
+    case ChordQuality::minor_seventh:
+      return ":m7";
+    case ChordQuality::major_seventh:
+      return ":maj7";
+    case ChordQuality::sixth:
+      return ":6";
+    case ChordQuality::minor_sixth:
+      return ":m6";
+    case ChordQuality::sus2:
+      return ":sus2";
+    case ChordQuality::sus4:
+      return ":sus4";
+    case ChordQuality::seventh_sus4:
+      return ":sus4.7";
+    case ChordQuality::diminished:
+      return ":dim";
+    case ChordQuality::augmented:
+      return ":aug";
+    case ChordQuality::add9:
+      return ":9^7";
+  }
+  return "";
+}
+
+std::string chord_name(const app::catalogue::ChordSymbol& chord, const std::string& duration) {
+  std::string name = step_name(chord.root.letter, chord.root.alter) + duration;
+  name += chord_modifier(chord.quality);
+  if (chord.bass) {
+    app::catalogue::ChordSymbol plain = chord;
+    plain.bass.reset();
+    const auto notes = app::catalogue::chord_notes(plain);
+    // A bass that is a note of the chord inverts it; another one is added below.
+    const bool inverts = std::find(notes.begin(), notes.end(), *chord.bass) != notes.end();
+    name += (inverts ? "/" : "/+") + step_name(chord.bass->letter, chord.bass->alter);
+  }
+  return name;
+}
+
+// So many units as written values, longest first.
+std::vector<std::string> durations_of(int units) {
+  std::vector<std::string> durations;
+  while (units > 0) {
+    int base = units_per_whole;
+    while (base > units) base /= 2;
+    if (const auto value = written_value(units)) {
+      durations.push_back(duration_name(value->base_units, value->dots));
+      break;
+    }
+    durations.push_back(duration_name(base, 0));
+    units -= base;
+  }
+  return durations;
+}
+
+// The music of a ChordNames context: each chord from its onset to the next one, a skip before
+// the first; with a capo, the shapes its player fingers.
+std::string chord_music(const Score& score, int capo) {
+  int total = 0;
+  for (const ScoreNote& note : score.notes) total += note.units;
+  const app::catalogue::MusicalKey key{score.key.tonic, score.key.minor};
+  std::string text;
+  int at = 0;
+  for (std::size_t i = 0; i <= score.chords.size(); ++i) {
+    const int end = i < score.chords.size() ? score.chords[i].onset_units : total;
+    if (end > at) {
+      for (const std::string& duration : durations_of(end - at)) {
+        if (i == 0) {
+          text += "s" + duration + " ";
+          continue;
+        }
+        const app::catalogue::ChordSymbol& chord = score.chords[i - 1].chord;
+        text +=
+            chord_name(capo > 0 ? app::catalogue::capo_shape(chord, key, capo) : chord, duration) +
+            " ";
+      }
+    }
+    at = std::max(at, end);
+  }
+  return text;
+}
+
 // The header, the score and the verses of one song, for a book part or a file of its own.
-std::string song_body(const Score& score, std::span<const std::string> lyric_lines) {
+std::string song_body(const Score& score, std::span<const std::string> lyric_lines,
+                      const ChordPrinting& printing) {
   std::string text;
   text += "  \\header {\n    title = " + lilypond_string(score.title) + "\n";
   if (!score.reference.empty()) text += "    subtitle = " + lilypond_string(score.reference) + "\n";
+  if (!score.chords.empty() && printing.capo > 0)
+    text +=
+        "    piece = " +
+        lilypond_string(
+            "Capo " + std::to_string(printing.capo) + ": chord shapes of " +
+            app::catalogue::capo_key({score.key.tonic, score.key.minor}, printing.capo).name()) +
+        "\n";
   text += "  }\n";
   text += "  \\score {\n    <<\n";
+  if (!score.chords.empty()) {
+    const std::string music = chord_music(score, printing.capo);
+    text +=
+        "      \\new ChordNames \\chordmode {\n        \\set chordNameExceptions = "
+        "#velloranChordExceptions\n        \\set majorSevenSymbol = \\markup { maj7 }\n"
+        "        \\set chordChanges = ##t\n        " +
+        music + "\n      }\n";
+    if (printing.diagrams) text += "      \\new FretBoards \\chordmode { " + music + "}\n";
+  }
   text += "      \\new Voice = \"melody\" {\n";
   text += "        \\clef treble \\key " + std::string(key_name(score.key)) +
           (score.key.minor ? " \\minor" : " \\major") + " \\time " +
@@ -130,6 +245,17 @@ constexpr std::string_view paper =
     "}\n"
     "\\header { tagline = ##f }\n";
 
+// Chord names as the leaders' chord symbols write them where LilyPond's own differ.
+constexpr std::string_view chord_definitions =
+    "velloranChordExceptions = #(append (sequential-music-to-chord-exceptions\n"
+    "  #{ <c f g bes>1-\\markup { \"7sus4\" } #} #t) ignatzekExceptions)\n";
+
+std::string chord_setup(const ChordPrinting& printing) {
+  std::string text(chord_definitions);
+  if (printing.diagrams) text = "\\include \"predefined-guitar-fretboards.ly\"\n" + text;
+  return text;
+}
+
 }  // namespace
 
 std::string lilypond_string(const std::string& text) {
@@ -158,16 +284,20 @@ std::string lilypond_notes(const Score& score) {
   return text;
 }
 
-std::string lilypond_song(const Score& score, std::span<const std::string> lyric_lines) {
+std::string lilypond_song(const Score& score, std::span<const std::string> lyric_lines,
+                          const ChordPrinting& printing) {
   std::string text(version);
   text += paper;
-  text += "\\bookpart {\n" + song_body(score, lyric_lines) + "}\n";
+  text += chord_setup(printing);
+  text += "\\bookpart {\n" + song_body(score, lyric_lines, printing) + "}\n";
   return text;
 }
 
-std::string lilypond_book(const std::string& title, std::span<const BookSong> songs) {
+std::string lilypond_book(const std::string& title, std::span<const BookSong> songs,
+                          const ChordPrinting& printing) {
   std::string text(version);
   text += paper;
+  text += chord_setup(printing);
   text += "\\book {\n";
   text += "  \\bookpart {\n    \\header { title = " + lilypond_string(title) + " }\n";
   text += "    \\markuplist \\table-of-contents\n  }\n";
@@ -176,7 +306,7 @@ std::string lilypond_book(const std::string& title, std::span<const BookSong> so
     text += "    \\tocItem \\markup " +
             lilypond_string(std::to_string(song.score.number) + ". " + song.score.menu_title) +
             "\n";
-    text += song_body(song.score, song.lyric_lines);
+    text += song_body(song.score, song.lyric_lines, printing);
     text += "  }\n";
   }
   text += "}\n";

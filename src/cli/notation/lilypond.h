@@ -17,9 +17,16 @@ std::string lilypond_string(const std::string& text);
 // a voice: e.g. "\\partial 4 d'4 | g'4 g'8 a'8 b'4 ...".
 std::string lilypond_notes(const Score& score);
 
+// How the chords of a song are printed above its staff.
+struct ChordPrinting {
+  int capo = 0;           // the shapes for a capo at this fret, 0 for none
+  bool diagrams = false;  // a guitar fret diagram under each chord name
+};
+
 // One song, ready for `lilypond`. `lyric_lines` are the words as the screen shows them, printed
-// below the music when no stanza is laid under its notes.
-std::string lilypond_song(const Score& score, std::span<const std::string> lyric_lines);
+// below the music when no stanza is laid under its notes. The chord names stand over the staff.
+std::string lilypond_song(const Score& score, std::span<const std::string> lyric_lines,
+                          const ChordPrinting& printing = {});
 
 struct BookSong {
   Score score;
@@ -28,6 +35,7 @@ struct BookSong {
 
 // The songbook: `title` on a contents page that lists every song with its number, then each
 // song from a page of its own.
-std::string lilypond_book(const std::string& title, std::span<const BookSong> songs);
+std::string lilypond_book(const std::string& title, std::span<const BookSong> songs,
+                          const ChordPrinting& printing = {});
 
 }  // namespace velloran::cli::notation

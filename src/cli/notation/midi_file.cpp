@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::uint8_t channel = 0;
 constexpr std::uint8_t velocity = 100;
+constexpr std::uint8_t accompaniment_channel = 1;
+constexpr std::uint8_t accompaniment_velocity = 45;  // well under the tune
 
 struct Event {
   std::uint64_t tick = 0;
@@ -75,6 +77,55 @@ std::string karaoke_text(const std::vector<ScoreNote>& notes, std::size_t index,
   return text + lyric.text + (word_ends ? " " : "");
 }
 
+// The player tick at `units` into the score, counted through the notes' own lengths.
+std::uint64_t tick_at(const Score& score, int units) {
+  int at = 0;
+  for (const ScoreNote& note : score.notes) {
+    if (units < at + note.units) {
+      const std::uint64_t ticks = note.sounding_ticks + note.silent_ticks;
+      return note.onset_tick + ticks * static_cast<std::uint64_t>(units - at) /
+                                   static_cast<std::uint64_t>(note.units);
+    }
+    at += note.units;
+  }
+  return score.total_ticks;
+}
+
+// The keys of a chord as the accompaniment plays it: the bass in the octave from C3 (MIDI 48),
+// the chord's notes close above it from the octave of middle C down a little (from G3).
+std::vector<std::uint8_t> chord_keys(const app::catalogue::ChordSymbol& chord) {
+  std::vector<std::uint8_t> keys;
+  const app::catalogue::NoteName bass = chord.bass ? *chord.bass : chord.root;
+  keys.push_back(static_cast<std::uint8_t>(48 + bass.semitone()));
+  app::catalogue::ChordSymbol plain = chord;
+  plain.bass.reset();
+  for (const app::catalogue::NoteName note : app::catalogue::chord_notes(plain)) {
+    int key = 55 + (note.semitone() - 7 + 12) % 12;  // G3 to F#4
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) key += 12;
+    keys.push_back(static_cast<std::uint8_t>(key));
+  }
+  return keys;
+}
+
+// The chords' notes, on and off, for one playing of the tune from `start`.
+void add_accompaniment(std::vector<Event>& events, const Score& score, std::uint64_t start) {
+  for (std::size_t i = 0; i < score.chords.size(); ++i) {
+    const std::uint64_t on = start + tick_at(score, score.chords[i].onset_units);
+    const std::uint64_t off =
+        start + (i + 1 < score.chords.size() ? tick_at(score, score.chords[i + 1].onset_units)
+                                             : score.total_ticks);
+    if (off <= on) continue;
+    for (std::uint8_t key : chord_keys(score.chords[i].chord)) {
+      events.push_back(
+          {on,
+           3,
+           {static_cast<std::uint8_t>(0x90 | accompaniment_channel), key, accompaniment_velocity}});
+      events.push_back(
+          {off, 1, {static_cast<std::uint8_t>(0x80 | accompaniment_channel), key, 0x40}});
+    }
+  }
+}
+
 }  // namespace
 
 std::uint16_t pitch_bend_for(std::uint16_t tone_divisor, int key) {
@@ -96,7 +147,7 @@ MidiTiming midi_timing(const Score& score) {
   return timing;
 }
 
-std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words) {
+std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words, MidiParts parts) {
   const MidiTiming timing = midi_timing(score);
   std::vector<Event> events;
   events.push_back({0, 0, meta(0x03, score.title)});
@@ -121,12 +172,17 @@ std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words) {
   events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | channel), square_lead_program}});
   for (const auto& [controller, value] : bend_range_setting)
     events.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | channel), controller, value}});
+  const bool accompanied = parts == MidiParts::with_accompaniment && !score.chords.empty();
+  if (accompanied)
+    events.push_back(
+        {0, 0, {static_cast<std::uint8_t>(0xC0 | accompaniment_channel), accompaniment_program}});
   std::optional<std::uint16_t> bend;  // as last sent
 
   // The tune once for each stanza, as the replays sing them, one right after the other.
   const int passes = std::max(1, score.stanza_count);
   for (int pass = 0; pass < passes; ++pass) {
     const std::uint64_t start = score.total_ticks * static_cast<std::uint64_t>(pass);
+    if (accompanied) add_accompaniment(events, score, start);
     bool first_of_stanza = true;
     bool line_ended = false;
     for (std::size_t index = 0; index < score.notes.size(); ++index) {

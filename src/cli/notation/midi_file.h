@@ -39,6 +39,15 @@ std::uint16_t pitch_bend_for(std::uint16_t tone_divisor, int key);
 // text events (FF 01) of .kar files, after their "@K", "@V" and "@T" headers.
 enum class MidiWords { lyric_events, karaoke_text };
 
-std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words = MidiWords::lyric_events);
+// The tune alone, or with the chords as a quiet accompaniment on a second channel (programme 25,
+// a nylon-string guitar): each chord held from its onset to the next one's, its root (or slash
+// bass) in the octave below middle C's and its notes close above.
+enum class MidiParts { tune, with_accompaniment };
+
+// General MIDI programme 25, "Acoustic Guitar (nylon)", as the event carries it.
+inline constexpr std::uint8_t accompaniment_program = 24;
+
+std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words = MidiWords::lyric_events,
+                                    MidiParts parts = MidiParts::tune);
 
 }  // namespace velloran::cli::notation

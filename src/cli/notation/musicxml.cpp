@@ -225,6 +225,89 @@ void write_lyrics(Writer& out, const ScoreNote& note) {
   }
 }
 
+// The kind of a chord as MusicXML names it, the text a notation program shows for it, and the
+// degree added to a kind that has none of its own (the seventh of 7sus4, the ninth of add9; an
+// added degree is counted from the dominant seventh chord).
+struct HarmonyKind {
+  std::string_view kind;
+  std::string_view text;
+  int added_degree = 0;
+};
+
+HarmonyKind harmony_kind(app::catalogue::ChordQuality quality) {
+  using app::catalogue::ChordQuality;
+  switch (quality) {
+    case ChordQuality::major:
+      return {"major", ""};
+    case ChordQuality::minor:
+      return {"minor", "m"};
+    case ChordQuality::seventh:
+      return {"dominant", "7"};
+    case ChordQuality::minor_seventh:
+      return {"minor-seventh", "m7"};
+    case ChordQuality::major_seventh:
+      return {"major-seventh", "maj7"};
+    case ChordQuality::sixth:
+      return {"major-sixth", "6"};
+    case ChordQuality::minor_sixth:
+      return {"minor-sixth", "m6"};
+    case ChordQuality::sus2:
+      return {"suspended-second", "sus2"};
+    case ChordQuality::sus4:
+      return {"suspended-fourth", "sus4"};
+    case ChordQuality::seventh_sus4:
+      return {"suspended-fourth", "7sus4", 7};
+    case ChordQuality::diminished:
+      return {"diminished", "dim"};
+    case ChordQuality::augmented:
+      return {"augmented", "aug"};
+    case ChordQuality::add9:
+      return {"major", "add9", 9};
+  }
+  return {"major", ""};
+}
+
+// A chord symbol over the note it begins on, `offset` divisions after the note's start.
+void write_harmony(Writer& out, const app::catalogue::ChordSymbol& chord, int offset) {
+  out.open("harmony");
+  out.open("root");
+  out.leaf("root-step", std::string(1, chord.root.letter));
+  if (chord.root.alter != 0) out.leaf("root-alter", std::to_string(chord.root.alter));
+  out.close("root");
+  const HarmonyKind kind = harmony_kind(chord.quality);
+  out.leaf("kind", kind.kind, "text=\"" + std::string(kind.text) + "\"");
+  if (chord.bass) {
+    out.open("bass");
+    out.leaf("bass-step", std::string(1, chord.bass->letter));
+    if (chord.bass->alter != 0) out.leaf("bass-alter", std::to_string(chord.bass->alter));
+    out.close("bass");
+  }
+  if (kind.added_degree != 0) {
+    out.open("degree");
+    out.leaf("degree-value", std::to_string(kind.added_degree));
+    out.leaf("degree-alter", "0");
+    out.leaf("degree-type", "add");
+    out.close("degree");
+  }
+  if (offset != 0) out.leaf("offset", std::to_string(offset));
+  out.close("harmony");
+}
+
+std::string_view accidental_name(int alter) {
+  switch (alter) {
+    case 2:
+      return "double-sharp";
+    case 1:
+      return "sharp";
+    case -1:
+      return "flat";
+    case -2:
+      return "flat-flat";
+    default:
+      return "natural";
+  }
+}
+
 }  // namespace
 
 std::string musicxml_document(const Score& score, const std::string& software) {
@@ -273,6 +356,8 @@ std::string musicxml_document(const Score& score, const std::string& software) {
   out.open("part", "id=\"P1\"");
   const std::map<char, int> signature = signature_alters(score.key);
   const std::vector<Bar> bars = bars_of(score);
+  int units = 0;  // where the next piece begins in the score
+  std::size_t next_chord = 0;
   for (std::size_t b = 0; b < bars.size(); ++b) {
     const Bar& bar = bars[b];
     out.open("measure", "number=\"" + std::to_string(bar.number) + "\"" +
@@ -287,6 +372,16 @@ std::string musicxml_document(const Score& score, const std::string& software) {
     for (std::size_t p = 0; p < bar.pieces.size(); ++p) {
       const NotePiece& piece = bar.pieces[p];
       const ScoreNote& note = score.notes[piece.note];
+      // The chords that begin while this piece sounds stand before it; one restated where a
+      // phrase begins is sounding already.
+      for (; next_chord < score.chords.size() &&
+             score.chords[next_chord].onset_units < units + piece.units;
+           ++next_chord) {
+        const ScoreChord& chord = score.chords[next_chord];
+        if (chord.carried) continue;
+        write_harmony(out, chord.chord, chord.onset_units - units);  // a division is a unit
+      }
+      units += piece.units;
       out.open("note");
       if (note.pitch) {
         out.open("pitch");
@@ -312,9 +407,7 @@ std::string musicxml_document(const Score& score, const std::string& software) {
                              : signed_alter != signature.end() ? signed_alter->second
                                                                : 0;
         if (note.pitch->alter != expected && !tied_from) {
-          out.leaf("accidental", note.pitch->alter > 0   ? "sharp"
-                                 : note.pitch->alter < 0 ? "flat"
-                                                         : "natural");
+          out.leaf("accidental", accidental_name(note.pitch->alter));
         }
         in_force[place] = note.pitch->alter;
       }

@@ -25,19 +25,21 @@ std::vector<std::uint8_t> bytes_of(const std::string& text) {
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> notation_file(const app::SongRecord& song, SongFormat format) {
-  Result<Score> score = score_of(song);
+Result<std::vector<std::uint8_t>> notation_file(const app::SongRecord& song, SongFormat format,
+                                                const NotationChoices& choices) {
+  Result<Score> score = score_in_key(song, choices.key);
   if (!score) return score.problem();
+  const MidiParts parts = choices.accompaniment ? MidiParts::with_accompaniment : MidiParts::tune;
   switch (format) {
     case SongFormat::midi:
-      return midi_file(*score);
+      return midi_file(*score, MidiWords::lyric_events, parts);
     case SongFormat::karaoke:
-      return midi_file(*score, MidiWords::karaoke_text);
+      return midi_file(*score, MidiWords::karaoke_text, parts);
     case SongFormat::musicxml:
       return bytes_of(musicxml_document(*score, "velloran " VELLORAN_VERSION));
     case SongFormat::lilypond: {
       const std::vector<std::string> lines = lyric_lines_of(song);
-      return bytes_of(lilypond_song(*score, lines));
+      return bytes_of(lilypond_song(*score, lines, {choices.capo, choices.diagrams}));
     }
     case SongFormat::wav:
       break;
@@ -45,19 +47,20 @@ Result<std::vector<std::uint8_t>> notation_file(const app::SongRecord& song, Son
   return Problem{"a WAV file is rendered, not written from the score"};
 }
 
-Result<std::string> songbook_source(std::span<const int> numbers) {
+Result<std::string> songbook_source(std::span<const int> numbers, const NotationChoices& choices) {
   std::vector<BookSong> songs;
   for (int number : numbers) {
     const app::SongRecord& song = app::song_record(number);
-    Result<Score> score = score_of(song);
+    Result<Score> score = score_in_key(song, choices.key);
     if (!score) return score.problem();
     songs.push_back({std::move(*score), lyric_lines_of(song)});
   }
-  return lilypond_book(std::string(songbook_title), songs);
+  return lilypond_book(std::string(songbook_title), songs, {choices.capo, choices.diagrams});
 }
 
-Result<std::vector<std::uint8_t>> songbook_pdf(std::span<const int> numbers) {
-  Result<std::string> source = songbook_source(numbers);
+Result<std::vector<std::uint8_t>> songbook_pdf(std::span<const int> numbers,
+                                               const NotationChoices& choices) {
+  Result<std::string> source = songbook_source(numbers, choices);
   if (!source) return source.problem();
   return engrave_pdf(*source);
 }
