@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/chords.h"
 #include "app/catalogue/song_catalogue.h"
 #include "app/catalogue/sung_words.h"
 #include "cli/song_setting.h"
@@ -35,12 +36,13 @@ std::vector<Token> tokens_of(const std::string& row) {
   return tokens;
 }
 
-// What one phrase shows: each note (octave mark dropped), the syllable under it, and whether a
-// barline stands before it.
+// What one phrase shows: each note (octave mark dropped), the syllable under it, the chords over
+// it, and whether a barline stands before it.
 struct Shown {
   std::string note;
   std::string syllable;
   bool barline_before = false;
+  std::string chords;
 };
 
 std::string without_octave(const std::string& note) {
@@ -64,7 +66,11 @@ TEST(SongSetting, EverySyllableStandsUnderItsNote) {
       }
       ASSERT_GE(rows.size(), 2u);
       EXPECT_EQ(rows[1].rfind("Sung (" + std::string(content.key), 0), 0u) << rows[1];
-      // Read the phrases back in order: a heading, then pairs of rows, notes over syllables.
+      // Read the phrases back in order: a heading, then pairs of rows, notes over syllables, with
+      // a row of chords over them in a song that has chords.
+      const auto chords = catalogue::song_chords(content);
+      ASSERT_TRUE(chords.ok()) << chords.problem().message;
+      const std::size_t chord_rows = chords->empty() ? 0 : 1;
       std::vector<std::vector<Shown>> shown;
       for (std::size_t r = 2; r < rows.size();) {
         if (rows[r].rfind("  Stanza ", 0) == 0) {
@@ -76,9 +82,12 @@ TEST(SongSetting, EverySyllableStandsUnderItsNote) {
           ++r;
           continue;
         }
-        ASSERT_LT(r + 1, rows.size());
+        ASSERT_LT(r + 1 + chord_rows, rows.size());
         ASSERT_FALSE(shown.empty());
         bool barline = false;
+        const std::vector<Token> over = chord_rows ? tokens_of(rows[r]) : std::vector<Token>{};
+        std::size_t next_chord = 0;
+        r += chord_rows;
         const std::vector<Token> notes = tokens_of(rows[r]);
         const std::vector<Token> syllables = tokens_of(rows[r + 1]);
         std::size_t next_syllable = 0;
@@ -87,14 +96,24 @@ TEST(SongSetting, EverySyllableStandsUnderItsNote) {
             barline = true;
             continue;
           }
-          Shown one{without_octave(note.text), "", barline};
+          Shown one{without_octave(note.text), "", barline, ""};
           barline = false;
+          // The chords that begin under this note stand from its column to the next note's.
+          const auto after = std::find_if(notes.begin(), notes.end(), [&](const Token& t) {
+            return t.column > note.column && t.text != "|";
+          });
+          const std::size_t end = after == notes.end() ? std::string::npos : after->column;
+          while (next_chord < over.size() && over[next_chord].column >= note.column &&
+                 over[next_chord].column < end) {
+            one.chords += (one.chords.empty() ? "" : " ") + over[next_chord++].text;
+          }
           if (next_syllable < syllables.size() && syllables[next_syllable].column == note.column) {
             one.syllable = syllables[next_syllable++].text;
           }
           shown.back().push_back(one);
         }
         EXPECT_EQ(next_syllable, syllables.size()) << "a syllable under no note: " << rows[r + 1];
+        EXPECT_EQ(next_chord, over.size()) << "a chord over no note: " << rows[r - 1];
         r += 2;
       }
       // What should be shown: every stanza sings the whole tune.
@@ -111,6 +130,14 @@ TEST(SongSetting, EverySyllableStandsUnderItsNote) {
                       notes[i].onset > 0 && catalogue::place_in_bar(notes[i].onset, content.metre,
                                                                     content.pickup) == 0)
                 << "note " << i + 1;
+            std::string chords_here;
+            if (p < chords->size())
+              for (const catalogue::PlacedChord& chord : (*chords)[p])
+                if (chord.onset >= notes[i].onset && chord.onset < notes[i].onset + notes[i].length)
+                  chords_here +=
+                      (chords_here.empty() ? "" : " ") + catalogue::symbol_of(chord.chord);
+            EXPECT_EQ(got[i].chords, chords_here)
+                << "stanza " << s + 1 << ", phrase " << p + 1 << ", note " << i + 1;
             const std::string expected =
                 notes[i].rest() ? "" : catalogue::underlay_of((*setting)[s][p][sung++]);
             EXPECT_EQ(got[i].syllable, expected)

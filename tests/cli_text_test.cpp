@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue/chords.h"
 #include "app/catalogue/song_catalogue.h"
 #include "app/catalogue/sung_words.h"
 #include "app/song_drawing.h"
@@ -331,7 +332,8 @@ TEST(CliShow, JsonOfEverySongReadsBackAsTheCatalogue) {
     const std::optional<JsonValue> json = JsonReader::read(r.out);
     ASSERT_TRUE(json.has_value()) << r.out;
     const JsonValue::Object& object = json->object();
-    EXPECT_EQ(object.size(), 8u);
+    EXPECT_EQ(object.size(), 10u);
+    EXPECT_EQ(object.at("key").string(), song.key);
     EXPECT_EQ(object.at("number").number(), n);
     EXPECT_EQ(object.at("menu_title").string(), song.menu_title);
     EXPECT_EQ(object.at("title").string(), song.title);
@@ -359,6 +361,27 @@ TEST(CliShow, JsonOfEverySongReadsBackAsTheCatalogue) {
     std::vector<std::vector<std::string>> groups;
     for (const JsonValue& group : object.at("stanzas").array()) groups.push_back(strings_of(group));
     EXPECT_EQ(groups, stanzas_on_screen(song));
+    // The chords: the same for every stanza, each with its onset in the phrase.
+    const auto chords = app::catalogue::song_chords(song);
+    ASSERT_TRUE(chords.ok());
+    const JsonValue::Array& chord_stanzas = object.at("chords").array();
+    if (chords->empty()) {
+      EXPECT_TRUE(chord_stanzas.empty());
+      continue;
+    }
+    ASSERT_EQ(chord_stanzas.size(), std::max<std::size_t>(setting->size(), 1));
+    for (const JsonValue& stanza : chord_stanzas) {
+      const JsonValue::Array& phrases = stanza.array();
+      ASSERT_EQ(phrases.size(), chords->size());
+      for (std::size_t p = 0; p < phrases.size(); ++p) {
+        ASSERT_EQ(phrases[p].array().size(), (*chords)[p].size()) << "phrase " << p + 1;
+        for (std::size_t c = 0; c < (*chords)[p].size(); ++c) {
+          const JsonValue::Object& chord = phrases[p].array()[c].object();
+          EXPECT_EQ(chord.at("chord").string(), app::catalogue::symbol_of((*chords)[p][c].chord));
+          EXPECT_EQ(chord.at("onset").number(), (*chords)[p][c].onset);
+        }
+      }
+    }
   }
 }
 

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -341,9 +343,20 @@ TEST(MusicXml, LilyPondsImporterTakesEverySong) {
     const ToolResult result =
         run_tool({"musicxml2ly", "--output=" + name + ".ly", name + ".musicxml"}, folder);
     EXPECT_EQ(result.status, 0) << result.err;
+    // The importer gives every chord the length of the note it stands before, so a chord that
+    // begins under a held note (a <harmony> with an <offset>) makes it warn of a negative skip;
+    // nothing else may be said.
+    std::string said;
+    std::istringstream lines(result.err);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("warning: Negative skip") == std::string::npos) said += line + "\n";
     for (const char* complaint : {"error", "Error", "warning", "Warning", "Traceback"})
-      EXPECT_EQ(result.err.find(complaint), std::string::npos) << result.err;
+      EXPECT_EQ(said.find(complaint), std::string::npos) << result.err;
     EXPECT_TRUE(fs::exists(folder + "/" + name + ".ly"));
+    // It reads the chords as chords.
+    std::ifstream read_back(folder + "/" + name + ".ly");
+    const std::string lily((std::istreambuf_iterator<char>(read_back)), {});
+    EXPECT_EQ(lily.find("\\chordmode") != std::string::npos, !score->chords.empty());
   }
   fs::remove_all(folder);
 }
