@@ -1,15 +1,18 @@
-// Chosen People (1 Peter 2:9): you are a chosen race, a royal priesthood, a holy nation, a people
-// for God's own possession, so that you may declare the praises of Him who called you out of
-// darkness into His marvellous light. The song says it all, in its order, once.
+// Chosen People (1 Peter 2:9): but you are a chosen race, a royal priesthood, a holy nation, a
+// people for God's own possession, that you may proclaim the excellence of Him who called you out
+// of darkness into His marvellous light. "A royal priesthood", "a holy nation", "Him who called
+// you out of darkness into His marvellous light" are the words of the World English Bible and the
+// King James Version, "the praises" the King James Version's; the rest is our own paraphrase,
+// the verse in its order, once.
 //
-// G major, 4/4, a quarter-note pickup; one stanza. The first phrase names who the people are: a
-// rising line to D on "race", then "His royal priesthood" and "A holy nation" on the same notes
-// (B, A, G and the leading note under the weak ending),
-// a pair of short lines that answer each other, and "A people all His own" comes to rest on A, a
-// half close. The second phrase is one line, "That you declare the praises", climbing to D on
-// "declare". The third tells the calling: it reaches E, the high point, on "called", sinks by
-// steps to G on "darkness", and climbs again in eighths to D on "marvellous" before it settles on
-// the tonic for "light".
+// F major, 4/4, a quarter-note pickup; one stanza in three phrases. The song opens with a quick
+// run of three short notes up from the low C, "But you are", into a rising scale that reaches C
+// on "race": the upbeat from the fifth below is its face, and the second phrase, "That you
+// declare the praises", starts with the same quick run a fifth higher. "His royal priesthood", "A
+// holy nation" and, in the last phrase, "Of Him who called you" are one line of music sung three
+// times, falling from B flat to the tonic, so that the names of the people and the One who calls
+// them are heard alike. "Out of darkness" sinks to the low C; "Into His marvellous light" climbs
+// from the tonic to C on "marvellous" and comes home on "light".
 
 #include "app/catalogue/screen_parts.h"
 
@@ -26,17 +29,22 @@ constexpr std::string_view lyrics[] = {
     "Into His marvellous light.",
 };
 constexpr std::string_view melody[] = {
-    "T120O2D4G4G4B4A4B4O3C4D4.O2G8B4.A8G4F+8G8B4.A8G4F+8G8A4B4O3C4O2B4A2P4",
-    "P8G8B4.O3C8D4C4O2B2A4",
-    "B4O3D4C4E4D4C4O2B4A4G4A4B8O3C8D4C8O2A8G2P4",
+    "T120O2C16D16E8F4G4A4A+4O3C2.P8O2A+8A4.G8A4F8A+8A4.G8A4F8G8A+4A4G4E4F2P4",
+    "G16A16A+8O3C2.O2A+4G4A2",
+    "P8A+8A4.G8A4F4F4.E8D4C4F4G8A8O3C4O2A+8G8F2.",
 };
 constexpr std::string_view stanza[] = {
-    "But you are cho -- sen, God's own race, / His roy -- al priest -- hood, "
-    "A ho -- ly na -- tion, A peo -- ple all His own,",
+    "But you are cho -- sen, God's own race, / His roy -- al priest -- hood, A ho -- ly na -- "
+    "tion, A peo -- ple all His own,",
     "That you de -- clare the prai -- ses",
     "Of Him who called you Out of dark -- ness In -- to His mar -- vel -- lous light.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "C | F . . Bb | C . . C7 | F . Dm Bb | F . Dm C | Gm . C7 . | F . .",
+    "C | F . . Gm | C F .",
+    "Gm | F . Dm . | Dm . Bb C | F . . C7 | F . .",
+};
 }  // namespace
 
 namespace {
@@ -59,10 +67,11 @@ const SongRecord song_01 = {
     .prompt_row = 24,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "G major",
+    .key = "F major",
     .metre = Metre::four_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue

@@ -12,7 +12,7 @@
 // held as the word worth lingering on; the first phrase rests on the third under "good works".
 // The second starts again from the high C on "God" and sinks by steps to "walk in them", which
 // turns up to G to lead into the title. Among its neighbours it is the one that starts on the
-// third with a repeated note, and its range, C to C, is its own.
+// third with a repeated note.
 
 #include "app/catalogue/screen_parts.h"
 
