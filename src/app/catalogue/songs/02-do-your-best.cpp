@@ -4,14 +4,15 @@
 // Version's as well; "need not be ashamed" and "rightly" lean on the King James Version ("that
 // needeth not to be ashamed, rightly dividing"); "Do your best" is our own for "give diligence".
 //
-// F major, 4/4, the lead-in rest as an eighth-note pickup; one stanza, two phrases of five and six
-// bars. "Do your best" opens on the tonic with a long call that climbs by steps, a workman's
-// steady walk, and "present yourself" reaches C. "A workman who need not be ashamed" runs up in
-// eighths and rests on A, a half close under "ashamed". The second phrase climbs from the low C
-// to the high point, D, on "word", and "truth" settles on A. Then the title is called again,
-// falling from A to the tonic, and "do your best to present yourself approved" comes back on the
-// notes of the first line, so that the charge is what a class carries home; "approved" ends on
-// the tonic. It opens on the tonic with a stepwise rise, unlike its neighbours.
+// F major, 4/4, a quarter-note pickup (a sixteenth's rest and a quick "Do your"); one stanza, two
+// phrases of five and six bars, the charge's every "Do your" an upbeat to "best". It opens on the
+// tonic and climbs by steps, a workman's steady walk, and "present yourself" reaches C. "A workman
+// who need not be ashamed" runs up in eighths and rests on A, a half close under "ashamed". The
+// second phrase climbs from the low C to the high point, D, on "word", and "truth" settles on A.
+// Then the title is called again, falling from A to the tonic on a long "best", and "do your best
+// to present yourself approved" comes back on the notes of the first line, so that the charge is
+// what a class carries home; "approved" ends on the tonic. It opens on the tonic with a stepwise
+// rise, unlike its neighbours.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -25,8 +26,8 @@ constexpr std::string_view lyrics[] = {
     "Do your best, do your best to present yourself approved!",
 };
 constexpr std::string_view melody[] = {
-    "T120P8O2F4.G8A4G8A8O3C4.O2A+8A4G4A4G4F4.C8F4G8A8O3C4O2A+8A16G16A2G4.",
-    "C8F4G4A4A+8O3C8D4O2A+4O3C4O2A4A4G4F2F4.G8A4G8A8O3C4.O2A+8A4G4A4.F2",
+    "T120P16O2F16G8A4G8A8O3C4O2A+4A4G4A4.G8F2.E4F4G8A8O3C4O2A+8A16G16A2F4",
+    "C4F4G4A4A+8O3C8D4O2A+4O3C4O2A8A16G16F2.F8G8A4G8A8O3C4O2A+4A4G4A2F2.",
 };
 constexpr std::string_view stanza[] = {
     "Do your best to pre -- sent your -- self ap -- proved by God, A work -- man who need not be a "
@@ -36,8 +37,8 @@ constexpr std::string_view stanza[] = {
 };
 constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
-    "- | F . . C | F . Dm C | F C F . | F . C Dm | Dm . . . C . .",
-    "C | F . . Bb | Bb . F . | F C F . | F . . C | F . Dm C7 | F",
+    "F | F . . Bb | F C F . | F . . C7 | F . Am C7 | F . .",
+    "C | F . . Bb | Bb . F C | F . . C | F . . Bb | F C F . | F . .",
 };
 }  // namespace
 
@@ -62,7 +63,7 @@ const SongRecord song_02 = {
     .melody = melody,
     .key = "F major",
     .metre = Metre::four_four,
-    .pickup = Length::eighth,
+    .pickup = Length::quarter,
     .sung = sung,
     .chords = chords,
 };

@@ -1,17 +1,17 @@
 // Don't Be Afraid (Philippians 1:28, with 1:27 for whom the adversaries oppose): in nothing
 // frightened by the adversaries, which is for them a proof of destruction, but to you of
-// salvation, and that from God. Our own paraphrase in the verse's order; "a proof" and "and that
-// from God" are the World English Bible's words. The adversaries are named as the gospel's, since
-// 1:27 has the church striving side by side for the faith of the gospel.
+// salvation, and that from God. Our own paraphrase in the verse's order; "a proof" is the World
+// English Bible's word, "sure proof" leans on the King James Version's "an evident token", and
+// "all of it from God" is our own for "and that from God". The adversaries are named as the
+// gospel's, since 1:27 has the church striving side by side for the faith of the gospel.
 //
 // D major, 4/4, a quarter-note pickup; one stanza in two phrases, a line to every two or three
-// bars with a stress on every beat and the main ones on beats 1 and 3. Courage, not lament: the
-// call opens with a leap of a fifth from the tonic to A on "nothing" and steps down, then climbs
-// back to A on "those", a bold figure no other song opens with. The two proofs are sung on the
-// same figure, "a proof that they will perish" and "a proof that you will be saved", so that the
-// contrast is heard; the first comes down to the tonic, the second rises to A on "saved", and
-// "And that from God" settles on the tonic, held over the leading note. The range, the leading
-// note to A, is narrow and in the middle of a child's voice.
+// bars with the stressed words on the strong beats. Courage, not lament: the call opens with a
+// leap of a fifth from the tonic to A on "nothing" and steps down, then climbs back to A on
+// "those", a bold figure no other song opens with. "This is for them a proof that they will
+// perish" comes down to the tonic; "But sure proof of your salvation" starts from the top, B, and
+// turns up to A on "salvation", and "And all of it from God" settles on the tonic. The range, D to
+// B, is narrow and in the middle of a child's voice.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -21,22 +21,22 @@ namespace {
 constexpr std::string_view lyrics[] = {
     "In nothing be afraid of those who fight the gospel:",
     "This is for them a proof that they will perish,",
-    "But to you a proof that you will be saved,",
-    "And that from God.",
+    "But sure proof of your salvation,",
+    "And all of it from God.",
 };
 constexpr std::string_view melody[] = {
     "T120O2D4A4.G8F+4E4F+4.G8A4.G8F+4.E8G4F+4A4G8F+8G4.F+8E4.D8E4F+4G4F+4D4",
-    "E8F+8G4.F+8E4.D8E4F+8G8A4F+4G4E4D2C+4D2",
+    "A4B4A4.G8F+8E8F+4G4A4F+4G2F+8E8E4F+4D2",
 };
 constexpr std::string_view stanza[] = {
     "In noth -- ing be a -- fraid of those who fight the gos -- pel: This is for them a proof that "
     "they will per _ -- ish,",
-    "But to you a proof that you will be saved, And that from God. _ _",
+    "But sure proof of your sal -- va _ -- tion, And all of it from God. _",
 };
 constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
     "D | D . . G | A . D A | Bm . G D | D . Em . | A . . D | G D .",
-    "A | G . A . | A . D . | G A D . | A7 D .",
+    "A | G . D . | D . . . | G . . A7 | D . .",
 };
 }  // namespace
 
