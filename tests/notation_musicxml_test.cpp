@@ -294,14 +294,14 @@ TEST(MusicXml, StanzasAreNumberedLyricsWithTheirSyllabicMarks) {
   EXPECT_FALSE(sung_on(4, 2));
 }
 
-// Song 1 in G major has F sharps only by its signature; song 10 in F major spells its A sharps
+// Song 3 in D major has F sharps only by its signature; song 10 in F major spells its A sharps
 // as the B flats of the key.
 TEST(MusicXml, PitchesAreSpelledInTheKey) {
-  const auto g_major = cli::notation::score_of(app::song_record(1));
-  ASSERT_TRUE(g_major.ok());
-  const std::string g_text = cli::notation::musicxml_document(*g_major, "velloran");
-  EXPECT_NE(g_text.find("<step>F</step>\n          <alter>1</alter>"), std::string::npos);
-  EXPECT_EQ(g_text.find("<accidental>"), std::string::npos);
+  const auto d_major = cli::notation::score_of(app::song_record(3));
+  ASSERT_TRUE(d_major.ok());
+  const std::string d_text = cli::notation::musicxml_document(*d_major, "velloran");
+  EXPECT_NE(d_text.find("<step>F</step>\n          <alter>1</alter>"), std::string::npos);
+  EXPECT_EQ(d_text.find("<accidental>"), std::string::npos);
   const auto f_major = cli::notation::score_of(app::song_record(10));
   ASSERT_TRUE(f_major.ok());
   const std::string f_text = cli::notation::musicxml_document(*f_major, "velloran");
