@@ -6,7 +6,7 @@
 // going out and your coming in from this time on for ever. Four stanzas of four lines, two verses
 // to a stanza in the psalm's order. "I will lift up my eyes to the hills", "Will neither slumber
 // nor sleep", "The sun will not harm you by day" and "Nor the moon by night" are the World English
-// Bible's words; "preserve" and "from this time forth and evermore" the King James Version's; the
+// Bible's words; "preserve" and "for evermore" the King James Version's; the
 // rest is our own paraphrase ("harm" for "evil", "coming home" for "coming in": a line of the song
 // does not end on "in").
 //
@@ -18,9 +18,9 @@
 // hills, and rests on the dominant; the second falls back to a half close on E that waits for its
 // answer; the third leaps to the top D ("My help", "Behold", "The sun", "Your going out") and
 // turns back up to it; the fourth comes home to the low D. The third lines of the first and third
-// stanzas are the same notes, and so are the first lines of the last two. Holds on "keeps" and
-// "moon". Unlike its neighbours it opens on the tonic twice and a leap to the third, and it keeps
-// within the octave D to D.
+// stanzas are the same notes, and so are the first lines of the last two. Holds on "keeps", "moon"
+// and "now". Unlike its neighbours it opens on the tonic twice and a leap to the
+// third, and it keeps within the octave D to D.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -43,7 +43,7 @@ constexpr std::string_view lyrics[] = {
     "The Lord will preserve you from harm;",
     "He will keep your soul; He will keep",
     "Your going out and your coming home,",
-    "From this time forth and evermore.",
+    "Both now and for evermore.",
 };
 constexpr std::string_view melody[] = {
     "T120O2D8D8F+2G8A8B2O3C+8O2B8A2P8A8B2A8G8F+2E8D8E2",
@@ -51,7 +51,7 @@ constexpr std::string_view melody[] = {
     "D8D8F+2G8A8B2O3C+4O2A4P4G8A8B2A8G8F+2D4E2P8A8O3D4C+4O2B4A2B4O3D4O2A4",
     "P8A8B2G4A2F+8E8D2P8D8F+2G8A8B2O3C+8O2B8A4P4G8A8B2A8G8F+2.E2",
     "P8A8O3D4C+4O2B4A2B8O3C+8D4P4O2G8A8B2.A2E4D2P8D8F+2G8A8B2O3C+8O2B8A4P4",
-    "G8A8B2A4F+2E8D8E2A4O3D8C+8O2B4A8G8A2B4O3D4P4O2G8A8B2A8G8A2E4D2",
+    "G8A8B2A4F+2E8D8E2A4O3D8C+8O2B4A8G8A2B4O3D4P4O2A4B4O3C+4O2B8G8A2E4D2",
 };
 constexpr std::string_view stanza[] = {
     "I will lift up my eyes to the hills; And where is the help that I need?",
@@ -62,8 +62,8 @@ constexpr std::string_view stanza[] = {
     "at your right hand;",
     "The sun will not harm you by day, Nor the moon _ by night. The Lord will pre -- serve you "
     "from harm;",
-    "He will keep your soul; He will keep Your go -- ing out and your com -- ing home, From this "
-    "time forth and ev -- er -- more.",
+    "He will keep your soul; He will keep Your go -- ing out and your com -- ing home, Both now "
+    "_ and for ev -- er -- more.",
 };
 constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
