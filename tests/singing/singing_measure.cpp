@@ -51,6 +51,8 @@ const std::map<std::pair<int, std::string>, std::vector<Stress>>& sung_sense_str
       {{2, "present"}, {Stress::weak, Stress::primary}},
       // "bap-TIZ-ing", as Britain says it and as it is set; espeak gives "BAP-tiz-ing".
       {{0, "baptizing"}, {Stress::secondary, Stress::primary, Stress::weak}},
+      // The noun, "Your WILL be done", not the auxiliary.
+      {{22, "will"}, {Stress::primary}},
   };
   return words;
 }
@@ -132,11 +134,12 @@ Result<Pronunciations> pronounce(const std::set<std::string>& words) {
 std::vector<Stress> sung_stresses(int song, const std::string& word, int sung_syllables,
                                   const Pronunciations& dictionary) {
   const std::size_t n = static_cast<std::size_t>(std::max(sung_syllables, 1));
-  if (n == 1 && function_words().contains(word)) return {Stress::weak};
   std::vector<Stress> given;
   const auto& sense = sung_sense_stresses();
   if (const auto found = sense.find({song, word}); found != sense.end()) {
     given = found->second;
+  } else if (n == 1 && function_words().contains(word)) {
+    return {Stress::weak};
   } else if (const auto anywhere = sense.find({0, word}); anywhere != sense.end()) {
     given = anywhere->second;
   } else if (const auto known = dictionary.find(word); known != dictionary.end()) {
