@@ -1,19 +1,22 @@
 // More Than Conquerors (no reference shown; Romans 8:35-37): who shall separate us from the love
-// of Christ? Shall trouble or hardship or persecution or famine or nakedness or danger or sword?
-// As it is written, 'For Your sake we face death all day long; we are considered as sheep to be
-// slaughtered.' No, in all these things we are more than conquerors through Him who loved us.
-// The song keeps the whole list in its order and the psalm's word of death as the psalm says it:
-// the victory is won in these things, not by being spared them.
+// of Christ? Could oppression, or anguish, or persecution, or famine, or nakedness, or peril, or
+// sword? As it is written, 'For your sake we are killed all day long. We were accounted as sheep
+// for the slaughter.' No, in all these things we are more than conquerors through Him who loved
+// us. The hardships are the World English Bible's words, the whole list in its order, and so are
+// "separate us", "for Your sake we are killed all day long" and "more than conquerors in all
+// these things"; the rest is our own paraphrase: "from our Lord" gathers the chapter's end (8:39,
+// "the love of God which is in Christ Jesus our Lord"), "by Him" stands for "through Him" and the
+// clause is turned round so that the victory is won in these things, not by being spared them.
 //
-// G major, 4/4, an eighth-note pickup; two stanzas of one metre, four lines of ten syllables,
-// each stanza sung to the whole tune: the first asks the question and names the hardships, the
-// second gives the psalm's word and the answer; the replay prompt plays the tune again for the
-// second. A march in dotted steps, the main stress of every line on the downbeats. The question
-// climbs from the low D to D and comes to rest, held, on the second degree; the list climbs
-// again to E, where "come" and "kill" are held at the half close. The third line climbs to the
-// peak, E, on "con-" of "conquerors", and the last line opens on the notes of the first, "Can
-// these divide us" as "Who shall divide us", before it comes home; in the second stanza "Lord" is
-// held down the last four notes to the tonic.
+// D major, 4/4, a half-bar pickup; two stanzas of one metre, each sung to the whole tune (the
+// replay prompt plays it again for the second): the first asks the question and names every
+// hardship, the second gives the psalm's word and the answer. Every line is two bars with every
+// stress on a beat. The question opens on the third degree, F sharp, and rises by steps, "love"
+// and "long" held on the way down to A; the list runs on in even quarters, trochee by trochee, up
+// to the top D on "an-" and "sheep", and closes on F sharp. The second phrase answers by falling
+// down the scale from that D: "sword?" and "things" lead on from E, and the last line climbs
+// back to D to come home, "Lord" held over three notes to the tonic. No other song opens with
+// this rising step from the third, and none lies between the two Ds.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -21,28 +24,32 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Who shall divide us from the love of Christ?", "Shall trouble, hardship, persecution come,",
-    "Or famine, nakedness, or danger, sword?",      "Can these divide us from the love of Christ?",
-    "'For You we face our death all the day long;", "We're counted as the sheep led to the kill.'",
-    "No, we are more than conquerors in all,",      "Through Him who loved us, Christ our Lord.",
+    "Who shall separate us from Christ's love?",    "Could oppression, anguish, persecution,",
+    "Or famine, nakedness, or peril, sword?",       "Can any separate us from our Lord?",
+    "'For Your sake we are killed all day long;",   "We are counted sheep to face the slaughter.'",
+    "No, more than conquerors in all these things", "Are we by Him who loved us, Christ our Lord.",
 };
 constexpr std::string_view melody[] = {
-    "T100P8O2D8G4.G8B4.A8G4.B8O3D4.C8O2B4A4P4A4B4.O3C8D4.C8E4.D8C4.D8E4D4P4",
-    "P8O2D8G4.A8B4.O3C8E4.D8D4.C8O2B2P4D4G4.G8B4.A8B4.A8O3C4.O2B8A4G2",
+    "T100P4O2F+8G8A4B8A8F+8G8A4B8A8A8B8O3C+4O2B4O3D4C+4O2B4A4B8A8F+4",
+    "P8P8P8O2A8O3D4C+4O2B8A8G8F+8G8F+8E4P8A8B8O3C+8D4O2B4A8G8F+8E8F+2E2D2",
 };
 constexpr std::string_view first[] = {
-    "Who shall di -- vide us from the love of Christ? _ Shall trou -- ble, hard -- ship, "
-    "per -- se -- cu -- tion come, _",
-    "Or fam -- ine, na -- ked -- ness, or dan -- ger, sword? Can these di -- vide us from the "
-    "love of Christ? _",
+    "Who shall sep -- a -- rate us from Christ's love? _ Could op -- pres -- sion, an -- guish, "
+    "per -- se -- cu _ -- tion,",
+    "Or fam -- ine, na -- ked -- ness, or per -- il, sword? Can an -- y sep -- a -- rate us from "
+    "our Lord? _ _",
 };
 constexpr std::string_view second[] = {
-    "'For You we face our death all the day long; _ We're count -- ed as the sheep led to the "
-    "kill.' _",
-    "No, we are more than con -- quer -- ors in all, Through Him who loved us, Christ our Lord. "
-    "_ _ _",
+    "'For Your sake we are killed all day long; _ We are count -- ed sheep to face the "
+    "slaugh _ -- ter.'",
+    "No, more than con -- quer -- ors in all these things Are we by Him who loved us, Christ our "
+    "Lord. _ _",
 };
 constexpr SungStanza sung[] = {first, second};
+constexpr std::string_view chords[] = {
+    "- D | D G D A | G . A Bm | D . G A | G D",
+    ". A7 | D A G D | Em A . A7 | D G D A7 | D A | D",
+};
 }  // namespace
 
 namespace {
@@ -64,10 +71,11 @@ const SongRecord song_12 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "G major",
+    .key = "D major",
     .metre = Metre::four_four,
-    .pickup = Length::quarter,
+    .pickup = Length::half,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
