@@ -1,13 +1,20 @@
-// In Conclusion (Philippians 4:8): finally, whatever is true, noble, right, pure, lovely and
-// admirable, if anything is excellent or praiseworthy, think about such things. The list is kept
-// whole and in its order; "think on these things" is the wording many know.
+// In Conclusion (Philippians 4:8): finally, whatever things are true, honourable, just, pure,
+// lovely and of good report; if there is any virtue and anything worthy of praise, think about
+// these things. The words are the King James Version's, in its order: "whatsoever things are
+// true", "honest", "just", "pure", "lovely" and "of good report", "if there be any virtue", "if
+// there be any praise" and "think on these things", which many know by heart. Its repeated
+// "whatsoever things are" is sung twice, "if there be" is shortened to "if", and the closing
+// charge is sung twice; nothing else is added.
 //
-// G major, 3/4, one stress to a bar; one stanza in three phrases. The first phrase rises from the
-// low D to D on "whatever's", holds "true" and steps down through "Noble, right, and pure" to the
-// tonic. The second runs on without a breath through "admirable" and the long clause of
-// "excellent" and "praiseworthy", climbing to the high point, E, on "praise". A bar of silence
-// weighs what was said, and "Think on all these things" comes in on the notes of "Noble, right,
-// and pure", so that the command is heard as gathering the list.
+// F major, 3/4, a dotted-quarter pickup; one stanza in three phrases of four to seven bars, each
+// line two or three bars, a stress on the long first beat of every bar. The tune opens on the
+// third degree, A, and falls by steps to the low D before it turns home to the tonic on "true";
+// "Honest, just, and pure" answers from the low C and closes on it, the dominant. The second
+// phrase opens on the same notes, "Whatsoever things are" again, so that the list is heard as one
+// sentence, and climbs to the top C on "good" before it settles on the third at "report". The
+// last phrase rises from "virtue" to "praise" and gives the charge twice on the same notes, down
+// from the top C to the tonic. No other song opens falling, step by step, from the third; the
+// tune lies low, between the two Cs, as a meditation does.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -15,25 +22,29 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "In conclusion:",
-    "Whatever's true,",
-    "Noble, right, and pure,",
-    "Lovely, admirable,",
-    "If anything is excellent, anything praiseworthy,",
-    "Think on all these things.",
+    "Whatsoever things are true,",
+    "Honest, just, and pure,",
+    "Whatsoever things are lovely and of good report,",
+    "If virtue, and if praise,",
+    "Think on these things,",
+    "Think on these things.",
 };
 constexpr std::string_view melody[] = {
-    "T80P4O2D4G4B2A8G8O3D2C4O2B2A4A2B4O3C2O2A4G2P4",
-    "B2O3C4D4C8O2B8A8D8G4.A8B8O3C8D4.C8O2B4A4.B8O3C4E4.D8O2B4",
-    "P4P4P4A2B4O3C2O2A4G2.",
+    "T80P16O2A16G4F2E4D2E4F2.C2D4E2D4C4.",
+    "P16A16G4F2E4D2E4G4A4A+8A8O3C2O2A+4A4.",
+    "P4E8F4.E8F8G8A2.O3C4O2A+4G4F2.O3C4O2A+4G4F2.P4P8",
 };
 constexpr std::string_view stanza[] = {
-    "In con -- clu -- sion: What -- ev -- er's true, _ No -- ble, right, and pure,",
-    "Love -- ly, ad -- mi -- ra -- ble, If an -- y -- thing is ex -- cel -- lent, "
-    "an -- y -- thing praise -- wor -- thy,",
-    "Think on all these things.",
+    "What -- so -- ev -- er things are true, Hon -- est, just, and pure,",
+    "What -- so -- ev -- er things are love -- ly and of good re -- port,",
+    "If vir -- tue, and if praise, Think on these things, Think on these things.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | F . C | Dm . C | F . . | F . Dm | C . Dm | C",
+    "C | F . C | Dm . C | C F Bb | F . C7 | F",
+    "C | F . C | F . . | F Bb C | F . . | F Bb C7 | F . . | .",
+};
 }  // namespace
 
 namespace {
@@ -55,10 +66,11 @@ const SongRecord song_09 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "G major",
+    .key = "F major",
     .metre = Metre::three_four,
-    .pickup = Length::none,
+    .pickup = Length::dotted_quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
