@@ -1,17 +1,25 @@
-// The Word (John 1:1-5): in the beginning was the Word, and the Word was with God, and the Word
-// was God; He was with God in the beginning. Through Him all things were made; without Him nothing
-// was made that has been made. In Him was life, and that life was the light of all people. The
-// light shines in the darkness, and the darkness has not overcome it. The song follows the
-// passage clause by clause and sings its last sentence twice, as a refrain.
+// The Word (John 1:1-5), in the words of the World English Bible: "In the beginning was the
+// Word, and the Word was with God, and the Word was God. The same was in the beginning with God.
+// All things were made through him. Without him, nothing was made that has been made. In him was
+// life, and the life was the light of men. The light shines in the darkness" are kept as it has
+// them ("All things were made through Him" turned round to "Through Him all things were made",
+// and "And" before "without", as the King James Version has it); the last clause, "the darkness
+// hasn't overcome it", is sung "The darkness has not overcome the light", so that the line ends
+// on the word it means. The passage's last sentence comes back as the refrain.
 //
-// C major, 3/4, a quarter-note pickup; one stanza of thirteen iambic lines, one stress to a bar
-// on a half note, in five phrases without a rest, as the passage runs on without a break. "In the
-// beginning" takes three quick notes before the barline, so that "-gin-" stands on the downbeat
-// and "-ning" after it. "And the Word was there with God" and "And the Word Himself was God" are
-// sung to the same notes, each "God" held over a falling step to a half close. "In Him was life"
-// climbs to the song's peak, E, held on "life", and "that same life" reaches it again; the last
-// phrase, "The light is shining in the dark, / And darkness has not put it out", climbs to E on
-// "in the dark" and comes home to the tonic on "out", and is sung a second time to close.
+// G major, 3/4, a quarter-note pickup; one stanza, every bar with its stress on the downbeat: a
+// long first note only where a word is stressed, and where a bar must carry "was", "in" or "has"
+// they stand inside it, between quarters and eighths. The lines run in spans of two bars or four
+// ("And without Him nothing was made / That has been made" four between them) and end on the
+// tonic, the third or the fifth, with a half close on "God," and "made;" where the next line goes
+// on. What comes back carries the song: the call that opens it, "In the be-", a dotted figure on
+// the third rising to the fifth on "-gin-" and falling by steps, is echoed by "was in the
+// beginning", "That has been made" and "In Him was life", so that the beginning, the making and
+// the life share one figure; "And the Word was with God" and "And the Word was God" climb by the
+// same steps, the second a third higher, to the top D; and the two lines of light and darkness,
+// the darkness sinking to the low E and D before "has not overcome the light" comes home by steps
+// to the tonic, are sung twice, as the close. Unlike its neighbours it opens on a dotted repeated
+// note, and it lies in the octave from D to D, below the crowded D to E.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -19,32 +27,44 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "In the beginning was the Word,",    "And the Word was there with God,",
-    "And the Word Himself was God.",     "He was with God when all began;",
-    "Through Him all things were made;", "Without Him nothing came to be",
-    "Of all that has been made.",        "In Him was life, and that same life",
-    "Was light for all the human race;", "The light is shining in the dark,",
-    "And darkness has not put it out.",  "The light is shining in the dark,",
-    "And darkness has not put it out.",
+    "In the beginning was the Word,",
+    "And the Word was with God,",
+    "And the Word was God.",
+    "The same was in the beginning with God.",
+    "Through Him all things were made;",
+    "And without Him nothing was made",
+    "That has been made.",
+    "In Him was life,",
+    "And the life was the light of men.",
+    "The light shines in the darkness,",
+    "The darkness has not overcome the light.",
+    "The light shines in the darkness,",
+    "The darkness has not overcome the light.",
 };
 constexpr std::string_view melody[] = {
-    "T120O2G16G16A8O3C2O2B4A2B4O3C2C8D8E2D4C2O2B4A4G4O3C8D8E2D4C2O2B4A4G4",
-    "G4O3C2D4E2D4C2O2B4O3C2O2G4A2B4O3C2D4C4O2B4G4A2B4O3C2O2B4A2F4G2",
-    "E4F2G4A2B4O3C4O2B4G4O3C2D4E4D4C4D2C4E2C4D2C4O2B2A4B2A4G2",
-    "G4O3C2O2B4O3C2D4E2D4C2O2G4A2B4O3C2O2B4A2B4O3C2",
-    "O2G4O3C2O2B4O3C2D4E2D4C2O2G4A2B4O3C2O2B4A2B4O3C2",
+    "T120O2B8B16O3C16D4.C8O2B8A8B4G4G8A8B4.O3C8D4O2A4B4B8O3C8D2C4O2B4G4",
+    "D4G4A8B8B8O3C8D4.C8O2B4A2.G2G8A8B4O3C4D4O2B4A4G8A8B2A4G4.A8F+4A4G4",
+    "B8B16O3C16O2B4G4B8B16O3C16D2.O2B2G8A8B2O3C8C8D4C4O2B4A2.G2",
+    "D4G4B4A8G8E2D8D8B4.A8G4O3C2O2B8A8B2A4G2",
+    "D4G4B4A8G8E2D8D8B4.A8G4O3C2O2B8A8B2A4G2",
 };
 constexpr std::string_view stanza[] = {
-    "In the be -- gin -- ning was the Word, And the Word was there with God, _ And the Word "
-    "Him -- self was God. _",
-    "He was with God when all be -- gan; Through Him all things were made; _ With -- out Him "
-    "noth -- ing came to be",
-    "Of all that has been made. _ In Him was life, _ and that same life Was light for all the "
-    "hu -- man race;",
-    "The light is shin -- ing in the dark, And dark -- ness has not put it out.",
-    "The light is shin -- ing in the dark, And dark -- ness has not put it out.",
+    "In the be -- gin -- ning was the Word, _ And the Word was with God, _ And the Word was "
+    "God. _",
+    "The same was in the be -- gin -- ning with God. _ Through Him all things were made; _ And "
+    "with -- out Him noth -- ing was made _",
+    "That has been made. _ In Him was life, _ And the life was the light _ of men. _",
+    "The light shines in the dark -- ness, The dark -- ness has not o -- ver -- come the light.",
+    "The light shines in the dark -- ness, The dark -- ness has not o -- ver -- come the light.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | G | Em . C | G | D | G . D7 | G",
+    "G | G | D . G | D | G | G | Em D . | G . D | C . D | D7 G",
+    "G | Em | G | G . C | Em . Am | D7 . G | D | G",
+    "D | G | Em . D | G | C . D | G . D | G",
+    "D | G | Em . D | G | C . D | G . D | G",
+};
 }  // namespace
 
 namespace {
@@ -85,10 +105,11 @@ const SongRecord song_24 = {
     .strokes = strokes,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "C major",
+    .key = "G major",
     .metre = Metre::three_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
