@@ -201,9 +201,26 @@ TEST(CliInfo, TheManualPageNamesEveryCommandAndOption) {
   const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_TRUE(page.starts_with(".TH VELLORAN 1 "));
   EXPECT_NE(page.find("\"velloran " VELLORAN_VERSION "\""), std::string::npos);
-  for (const char* word : {".B list", ".BI show", ".BI play", ".BI export", "\\-\\-json",
-                           "\\-\\-string", "\\-\\-rate", "\\-\\-all", "\\-\\-mute", "\\-\\-window",
-                           "\\-\\-help", "\\-\\-version", "\\-\\-bits", ".SH EXIT STATUS"})
+  for (const char* word : {".B list",
+                           ".BI show",
+                           ".BI play",
+                           ".BI export",
+                           "\\-\\-json",
+                           "\\-\\-string",
+                           "\\-\\-rate",
+                           "\\-\\-all",
+                           "\\-\\-mute",
+                           "\\-\\-window",
+                           "\\-\\-help",
+                           "\\-\\-version",
+                           "\\-\\-bits",
+                           "\\-\\-transpose",
+                           "\\-\\-key",
+                           "\\-\\-capo",
+                           "\\-\\-diagrams",
+                           "\\-\\-accompaniment",
+                           ".SH FOR THOSE WHO LEAD THE SINGING",
+                           ".SH EXIT STATUS"})
     EXPECT_NE(page.find(word), std::string::npos) << word;
 }
 

@@ -48,7 +48,7 @@ constexpr std::string_view try_help = "Try 'velloran --help' for more informatio
 
 // The help, like the manual (docs/velloran.1), gives the number of the songs.
 static_assert(app::song_count == 27, "the help text and the manual say how many songs there are");
-constexpr std::string_view help_text =
+constexpr std::string_view help_before_formats =
     "Usage: velloran [OPTION]... [COMMAND [ARGUMENT]...]\n"
     "Scripture songs in the colour text screens of the IBM PC, their melodies\n"
     "played as the PC speaker plays them. Without a command, the interactive\n"
@@ -62,25 +62,35 @@ constexpr std::string_view help_text =
     "\n"
     "Commands:\n"
     "  list [--json]           the songs: number, title, reference and length\n"
-    "  show N [--json]         the words and the tune of song N (text or JSON)\n"
+    "  show N [--json]         the words and the tune of song N (text or JSON),\n"
+    "                          the chords over the notes\n"
     "  play N [N...]           play songs on the sound card, one after another\n"
     "  play --string MUSIC     play a music string, e.g. \"T120O2CDE\"\n"
     "  export N FILE.wav       write song N as a WAV file (mono); FILE.wav may\n"
-    "                          be a pipe, a device or - for standard output\n"
+    "                          be a pipe, a device or - for standard output; a\n"
+    "                          name without an ending is written as WAV\n"
     "  export --all DIR        write every song into DIR (05-freedom.wav, ...)\n"
     "  export --string MUSIC FILE.wav\n"
     "                          write a music string as a WAV file\n"
     "    --rate HZ             samples per second, 8000 to 192000 (48000)\n"
-    "    --bits 16|24|32f      16- or 24-bit PCM, dithered, or 32-bit float (16)\n"
-    "  export N FILE.mid       a Standard MIDI file, the words as lyric events\n"
-    "  export N FILE.kar       the same with the words as .kar text events\n"
-    "  export N FILE.musicxml  sheet music as MusicXML, the words under the notes\n"
-    "  export N FILE.ly        sheet music as LilyPond source\n"
-    "    --format FMT          wav, mid, kar, musicxml or ly, whatever the name;\n"
-    "                          with --all, the format of every file (wav)\n"
+    "    --bits 16|24|32f      16- or 24-bit PCM, dithered, or 32-bit float (16)\n";
+
+constexpr std::string_view help_after_formats =
+    "    --accompaniment       MIDI: the chords, quietly, on a second channel\n"
     "  songbook FILE.pdf [N...]\n"
     "                          print the songs (all of them, or those given) as\n"
     "                          sheet music with a contents page; needs LilyPond\n"
+    "    --diagrams            guitar fret diagrams under the chord names\n"
+    "\n"
+    "For those who lead the singing (show, play, export and songbook):\n"
+    "  --transpose N           move the songs N semitones (-11 to 11): notes, key\n"
+    "                          signature and chords together, spelled in the new\n"
+    "                          key; play and WAV sound the moved notes\n"
+    "  --key K                 move each song into key K, the nearer way: D, Bb,\n"
+    "                          F#m, \"E minor\" (a key without a mode takes the\n"
+    "                          song's)\n"
+    "  --capo N                export and songbook: the chord shapes a guitarist\n"
+    "                          fingers with a capo at fret N\n"
     "\n"
     "Songs are numbered 1 to 27. Options may stand anywhere and long options may\n"
     "be shortened while they stay unambiguous (--str for --string); \"--\" ends\n"
@@ -90,6 +100,43 @@ constexpr std::string_view help_text =
     "\n"
     "Exit status: 0 on success, 1 if a file cannot be written, 2 if the command\n"
     "line is wrong or a music string is malformed.\n";
+
+// The words of `text` in lines of at most `width` columns, each after `indent`.
+std::string wrapped(std::string_view text, const std::string& indent, std::size_t width) {
+  std::string lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
+      lines += indent + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + std::string(word);
+    at = end + 1;
+  }
+  return lines + indent + line + "\n";
+}
+
+// The help: the export formats listed from the one table of them.
+std::string help_text() {
+  std::string text(help_before_formats);
+  const std::string column(26, ' ');
+  for (const notation::FormatEntry& entry : notation::song_formats()) {
+    if (entry.format == notation::SongFormat::wav) continue;
+    std::string head = "  export N FILE." + std::string(entry.extensions[0]);
+    head.append(head.size() < column.size() ? column.size() - head.size() : 1, ' ');
+    const std::string lines = wrapped(entry.what, column, 78);
+    text += head + lines.substr(column.size());
+  }
+  const std::string formats = wrapped(notation::format_names() +
+                                          ", whatever the name; with --all, the format of every "
+                                          "file (wav)",
+                                      column, 78);
+  text += "    --format FMT" + std::string(column.size() - 16, ' ') + formats.substr(column.size());
+  return text + std::string(help_after_formats);
+}
 
 Outcome ended(int status) {
   return {.interactive = false, .exit_status = status};
@@ -192,7 +239,7 @@ std::string heading_of(const app::SongRecord& song) {
 // --- Commands ----------------------------------------------------------------------------------
 
 Outcome help() {
-  print(help_text);
+  print(help_text());
   return finished_output();
 }
 
