@@ -157,6 +157,22 @@ TEST(HostileEnvironment, SmallTerminalShowsANoticeThatFitsThenTheScreenOnceLarge
   end_and_check(pty);
 }
 
+// Keys typed while the notice shows would act on screens nobody has seen: they are dropped, as
+// the notice says, and the title is there once the terminal is large enough.
+TEST(HostileEnvironment, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+  PtyTerminal pty(20, 60);
+  start_program_with(pty, [] {});
+  ASSERT_TRUE(pty.wait_for([&] { return shows_text(pty, "keys typed till then are ignored"); }));
+  EXPECT_TRUE(shows_text(pty, "Closing the terminal ends the program."));
+  pty.type_keys({"a", "\x03", " "});
+  pty.pump(std::chrono::milliseconds(300));
+  pty.resize(25, 80);
+  EXPECT_TRUE(pty.wait_for([&] { return shows_text(pty, title_prompt); }));
+  pty.pump(std::chrono::milliseconds(300));
+  EXPECT_TRUE(shows_text(pty, title_prompt));
+  end_and_check(pty);
+}
+
 TEST(HostileEnvironment, OutputIntoAFileIsRefusedOnStandardErrorAndTheFileStaysEmpty) {
   const std::string out = ::testing::TempDir() + "velloran_hostile_out.txt";
   PtyTerminal pty;

@@ -268,6 +268,17 @@ void TerminalPc::take_input(std::int64_t deadline_ns) {
     }
   }
   decode_pause(decoder_, host::steady_nanoseconds(), keys_);
+  // While the terminal is too small the screens cannot be seen, so a key typed then would act on
+  // a screen nobody saw: it is dropped, as the notice says.
+  if (picture_hidden()) {
+    while (!keys_.empty()) keys_.pop();
+    held_input_.clear();
+  }
+}
+
+bool TerminalPc::picture_hidden() {
+  if (shared.size_changed.load()) present();
+  return size_.columns < screen_columns || size_.rows < screen_rows;
 }
 
 bool TerminalPc::key_waiting() {

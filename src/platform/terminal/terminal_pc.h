@@ -90,6 +90,7 @@ class TerminalPc final : public Display, public Keyboard, public Waiter {
 
   TerminalPicture picture_;
   TerminalSize size_;
+  bool picture_hidden();            // too small: the notice shows instead, and keys are dropped
   TerminalSize notice_size_{0, 0};  // the size the notice was drawn for; 0 x 0 when not shown
   std::string frame_;
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/cp437.h"
 #include "platform/host/vga_palette.h"
@@ -511,21 +512,25 @@ void render_size_notice(TerminalPicture& shown, int columns, int rows, ColourDep
     }
     text.resize(cut);
   };
-  // One line if it fits, else the need above the size, so that a narrow terminal still says both.
-  std::string lines[2] = {need + " " + have, {}};
-  if (width_of(lines[0]) > columns && rows > 1) {
-    lines[0] = need;
-    lines[1] = have;
-  }
+  // One line if it fits, else the need above the size, so that a narrow terminal still says both;
+  // then what to do, and that the keys typed meanwhile are dropped (they would act on screens
+  // nobody has seen).
+  std::vector<std::string> lines = {need + " " + have};
+  if (width_of(lines[0]) > columns && rows > 1) lines = {need, have};
+  const int first_row = rows > 1 ? (rows + 1) / 2 - (static_cast<int>(lines.size()) - 1) : 1;
+  lines.insert(lines.end(), {"", "Enlarge it to go on; keys typed till then are ignored.",
+                             "Closing the terminal ends the program."});
 
   out += begin_frame;
   FrameWriter frame{shown, depth, out};
   frame.set_pen(7, 0);
   out += "\x1b[?25l\x1b[2J";
-  const int first_row = rows > 1 ? (rows + 1) / 2 - (lines[1].empty() ? 0 : 1) : 1;
-  for (int i = 0; i < 2 && !lines[i].empty(); ++i) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int row = first_row + static_cast<int>(i);
+    if (row > rows) break;
+    if (lines[i].empty()) continue;
     cut_to_width(lines[i]);
-    frame.absolute_move(first_row + i, 1 + (columns - width_of(lines[i])) / 2);
+    frame.absolute_move(row, 1 + (columns - width_of(lines[i])) / 2);
     out += lines[i];
   }
   out += end_frame;
