@@ -1,16 +1,19 @@
-// Peace, Love, Grace (Ephesians 6:23-24): peace to the brothers and sisters, and love with faith,
-// from God the Father and the Lord Jesus Christ; grace to all who love our Lord Jesus Christ with
-// an undying love. The letter's last blessing, sung in its order: the peace and the love with
-// faith and where they come from, then the grace and to whom it is given. "God's people" are the
-// brothers and sisters; "deathless" is the love that does not die.
+// Peace, Love, Grace (Ephesians 6:23-24): peace be to the brothers, and love with faith, from God
+// the Father and the Lord Jesus Christ; grace be with all who love our Lord Jesus Christ with an
+// incorruptible love, in sincerity. The letter's last blessing in its order: the peace and the
+// love with faith and where they come from, then the grace and to whom it is given. "From God the
+// Father" and "our Lord Jesus Christ" are the World English Bible's words; "love sincere" is the
+// King James Version's "in sincerity", the love that is not feigned and does not decay.
 //
-// F major, 3/4, no pickup; one stanza, four lines in two phrases, one stress to a bar. "Peace"
-// stands on the tonic and turns round the note below it; the first line then climbs the scale to
-// "love" on the high D and settles on "faith". "From God the Father" runs its unstressed
-// syllables together in eighths so that "God", "Father" and "Lord" keep their downbeats, and
-// "Lord Jesus Christ" comes to a half close on G before the one breath. The second phrase climbs
-// again, "all" on the high D, and sings "our Lord Jesus Christ" on the notes it had in the first
-// phrase; "deathless" stands on C and "love" comes down to the tonic.
+// G major, 3/4, no pickup; one stanza, four lines in two phrases, one stress to a bar. "Peace"
+// stands long on the third, B, turns round the C above it and settles on the tonic for
+// "brothers", a blessing laid down rather than called out; "love" climbs to C and the first line
+// rests on the tonic. "From God the Father" runs its weak syllables together in eighths so that
+// "God", "Father" and "Lord" keep their downbeats, and "Lord Jesus Christ" turns on B, "Je" the
+// long note and "sus" the short, to come home to G. The second phrase opens on the top C for
+// "Grace", sings "our Lord Jesus Christ" on the same notes as the first, and closes "love sincere"
+// through the leading note. Unlike its neighbours it opens with a long third and a turn round the
+// note above, and it keeps within D to C.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -18,21 +21,25 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Peace to God's people, and love with faith,",
+    "Peace to the brothers, and love with faith,",
     "From God the Father, and from the Lord Jesus Christ;",
-    "Grace to all who love our Lord Jesus Christ",
-    "With a deathless love.",
+    "Grace be with all who love our Lord Jesus Christ",
+    "With love sincere.",
 };
 constexpr std::string_view melody[] = {
-    "T80O2F2E8F8A4.A+8O3C4D2C4O2A2F4A2A+4O3C4D8C8O2A+8A8A+4.A8F4G2P4",
-    "O3C2O2A4O3D2C4O2A+2A4A+4.A8F4G2A8A+8O3C2O2G4F2.",
+    "T80O2B2O3C8O2B8G4.A8B4O3C2O2B4G2D4G2A4B4O3C8O2B8A8G8A4B4.A8G2P4",
+    "O3C2O2B8A8B2G4A2G4A4B4.A8G2D4A2F+4G2.",
 };
 constexpr std::string_view stanza[] = {
-    "Peace to God's peo -- ple, and love with faith, From God the Fa -- ther, and from the Lord "
-    "Je -- sus Christ;",
-    "Grace to all who love our Lord Je -- sus Christ With a death -- less love.",
+    "Peace to the broth -- ers, and love with faith, From God the Fa -- ther, and from the Lord Je "
+    "-- sus Christ;",
+    "Grace be with all who love our Lord Je -- sus Christ With love sin -- cere.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "G | Em | C | G | C | G | D | G",
+    "C | G | D | D | G | D | G",
+};
 }  // namespace
 
 namespace {
@@ -54,10 +61,11 @@ const SongRecord song_14 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "F major",
+    .key = "G major",
     .metre = Metre::three_four,
     .pickup = Length::none,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
