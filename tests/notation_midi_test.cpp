@@ -182,7 +182,7 @@ TEST(MidiFile, SignaturesFollowTheCatalogue) {
   const Case cases[] = {
       {1, {4, 2, 24, 8}, {0xFF, 0}},   // F major, 4/4
       {3, {4, 2, 24, 8}, {2, 0}},      // D major, 4/4
-      {10, {4, 2, 24, 8}, {0xFF, 0}},  // F major, 4/4
+      {10, {4, 2, 24, 8}, {0, 0}},     // C major, 4/4
       {25, {6, 3, 36, 8}, {0xFF, 1}},  // D minor, 6/8
   };
   for (const Case& c : cases) {

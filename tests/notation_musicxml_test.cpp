@@ -294,7 +294,7 @@ TEST(MusicXml, StanzasAreNumberedLyricsWithTheirSyllabicMarks) {
   EXPECT_FALSE(sung_on(4, 2));
 }
 
-// Song 3 in D major has F sharps only by its signature; song 10 in F major spells its A sharps
+// Song 3 in D major has F sharps only by its signature; song 9 in F major spells its A sharps
 // as the B flats of the key.
 TEST(MusicXml, PitchesAreSpelledInTheKey) {
   const auto d_major = cli::notation::score_of(app::song_record(3));
@@ -302,7 +302,7 @@ TEST(MusicXml, PitchesAreSpelledInTheKey) {
   const std::string d_text = cli::notation::musicxml_document(*d_major, "velloran");
   EXPECT_NE(d_text.find("<step>F</step>\n          <alter>1</alter>"), std::string::npos);
   EXPECT_EQ(d_text.find("<accidental>"), std::string::npos);
-  const auto f_major = cli::notation::score_of(app::song_record(10));
+  const auto f_major = cli::notation::score_of(app::song_record(9));
   ASSERT_TRUE(f_major.ok());
   const std::string f_text = cli::notation::musicxml_document(*f_major, "velloran");
   EXPECT_NE(f_text.find("<step>B</step>\n          <alter>-1</alter>"), std::string::npos);

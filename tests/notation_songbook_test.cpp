@@ -44,20 +44,24 @@ TEST(LilyPondSource, StringsAreQuotedWithTheirQuotesAndBackslashesEscaped) {
   for (const auto& [text, quoted] : cases) EXPECT_EQ(cli::notation::lilypond_string(text), quoted);
 }
 
-// Song 10 (F major, 4/4) opens F4 G4 A4 B-flat4 | C2 B-flat4 A4 ...: LilyPond's names and
-// octave marks, bar checks after every full bar and the final bar line.
+// Song 10 (C major, 4/4) opens C4 E4 G4 E8 F8 | G2 ... and leaps to the C above on "fra-":
+// LilyPond's names and octave marks, bar checks after every full bar and the final bar line.
+// Song 9 (F major) names its A sharps as the key's B flats.
 TEST(LilyPondSource, NotesInLilyPondsLanguage) {
   const auto score = cli::notation::score_of(app::song_record(10));
   ASSERT_TRUE(score.ok());
   const std::string notes = cli::notation::lilypond_notes(*score);
-  EXPECT_EQ(notes.rfind("f'4 g'4 a'4 bes'4 |", 0), 0u) << notes;
-  EXPECT_NE(notes.find("c''2 bes'4 a'4 |"), std::string::npos) << notes;
-  EXPECT_NE(notes.find("bes'4"), std::string::npos);
-  EXPECT_EQ(notes.find("ais"), std::string::npos);
-  EXPECT_NE(notes.find("f'2 \\bar \"|.\""), std::string::npos) << notes;
+  EXPECT_EQ(notes.rfind("c'4 e'4 g'4 e'8 f'8 |", 0), 0u) << notes;
+  EXPECT_NE(notes.find("c''4 b'8 a'8 g'2 |"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("e'2 c'2 \\bar \"|.\""), std::string::npos) << notes;
   // A bar check at every barline inside the song, and the final bar line.
   const auto bars = cli::notation::bars_of(*score);
   EXPECT_EQ(static_cast<std::size_t>(std::count(notes.begin(), notes.end(), '|')), bars.size());
+  const auto f_major = cli::notation::score_of(app::song_record(9));
+  ASSERT_TRUE(f_major.ok());
+  const std::string flats = cli::notation::lilypond_notes(*f_major);
+  EXPECT_NE(flats.find("bes'8"), std::string::npos) << flats;
+  EXPECT_EQ(flats.find("ais"), std::string::npos) << flats;
 }
 
 TEST(LilyPondSource, FirstStanzaUnderTheNotesTheRestAsVerses) {
@@ -82,7 +86,7 @@ TEST(LilyPondSource, FirstStanzaUnderTheNotesTheRestAsVerses) {
   EXPECT_NE(song.find("\"Walk in humble love\""), std::string::npos) << song;
   EXPECT_NE(song.find("title = \"LIVE A LIFE OF LOVE\""), std::string::npos);
   EXPECT_NE(song.find("subtitle = \"Ephesians 5:2\""), std::string::npos);
-  EXPECT_NE(song.find("\\key f \\major \\time 4/4 \\tempo 4 = 120"), std::string::npos);
+  EXPECT_NE(song.find("\\key c \\major \\time 4/4 \\tempo 4 = 120"), std::string::npos);
 }
 
 TEST(LilyPondSource, SongsWithoutWordsUnderTheirNotesPrintTheirLines) {

@@ -1,14 +1,18 @@
-// Live A Life Of Love (Ephesians 5:2): walk in the way of love, just as Christ loved us and gave
-// Himself up for us, a fragrant offering and sacrifice to God. The song keeps that order: the
-// command, the love of Christ as its measure, His giving of Himself for us, and that gift as a
-// sacrifice whose fragrance rises to God ("offered up" carries the offering, "sacrifice" the rest).
+// Live A Life Of Love (Ephesians 5:2): walk in love, as Christ also loved us and gave Himself up
+// for us, an offering and a sacrifice to God for a sweet-smelling fragrance. "Walk in love", "as
+// Christ loved us" and "gave Himself up" are the words of the World English Bible and the King
+// James Version, in their order; "a sacrifice for us" gathers "for us" and "a sacrifice", and "a
+// fragrance to God" the fragrance it is to God; the offering is not named apart from the
+// sacrifice, which is the same gift.
 //
-// F major, 4/4, no pickup; one stanza, five short lines in the single phrase the song has, every
-// stress on beat 1 or 3. "Live a life of love" climbs the scale from the tonic to C, and "love"
-// is held over a falling step before a pickup brings in "As Christ loved us", which sinks back to
-// the tonic, the measure of that love being the ground of the command. "Gave Himself for us"
-// rises by steps and leaps up to C, where it breathes. "Fragrant sacrifice" reaches the one high
-// note, F, on "sac-", and "Offered up to God" walks down the scale, note by note, to the tonic.
+// C major, 4/4, no pickup; one stanza of five short lines in the single phrase the song has, every
+// stress on beat 1 or 3. "Walk in love" climbs the tonic chord, C, E, G, and "love" is held on the
+// way down to the third; "As Christ loved us" steps down from G, the measure of that love being the
+// ground of the command, and "And gave Himself up" climbs back by steps to G, where the giving is
+// held and the song takes its one breath. "A sacrifice for us" turns about the tonic and settles
+// on the third, and "A fragrance to God" leaps to the one high note, C, on "fra-", and "God" is
+// held down the tonic chord to the low C. The tune opens on the tonic with a rising arpeggio, as no
+// other song of the book does.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -16,17 +20,20 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Live a life of love,", "As Christ loved us", "Gave Himself for us,",
-    "Fragrant sacrifice,",  "Offered up to God.",
+    "Walk in love,",       "As Christ loved us",  "And gave Himself up,",
+    "A sacrifice for us,", "A fragrance to God.",
 };
 constexpr std::string_view melody[] = {
-    "O2F4G4A4A+4O3C2O2A+4A4A+4A4G4F4F4G4A4.G8O3C2.P4D4.C8F4E4D2C4O2A+4A4G4F2",
+    "O2C4E4G4E8F8G2F4E8D8E4F4G2G2P4F4E4.D8C8D8E8G8O3C4O2B8A8G2E2C2",
 };
 constexpr std::string_view stanza[] = {
-    "Live a life of love, _ As Christ _ loved us Gave Him -- self for us, Fra -- grant "
-    "sac -- ri -- fice, Of -- fered up to God.",
+    "Walk in love, _ As Christ loved us And gave Him -- self up, A sac -- ri -- fice for us, A "
+    "fra -- grance to God. _ _",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "C . . . | C . F G | C F C . | G . . G7 | C . Am C | F G G7 . | C .",
+};
 }  // namespace
 
 namespace {
@@ -48,10 +55,11 @@ const SongRecord song_10 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "F major",
+    .key = "C major",
     .metre = Metre::four_four,
     .pickup = Length::none,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
