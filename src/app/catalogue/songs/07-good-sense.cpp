@@ -1,12 +1,15 @@
-// Good Sense (Matthew 7:6): do not give what is holy to dogs, nor throw your pearls before pigs;
-// if you do, they may trample them under their feet, and turn and tear you to pieces.
+// Good Sense (Matthew 7:6): don't give that which is holy to the dogs, neither throw your pearls
+// before the pigs, lest perhaps they trample them under their feet, and turn and tear you to
+// pieces. The World English Bible's words, in its order, with the King James Version's "lest they
+// trample": the trampling is what may come, not what will.
 //
-// D minor, 4/4, the lead-in rest and an eighth-note pickup; one stanza, two phrases. The counsel
-// is plain: "Do not give what is holy" starts on the high D and walks down the scale, a stress to
-// each bar, to the low tonic on "dogs", and "Nor throw your pearls" follows it a step lower to a
-// half close on A. The warning grows urgent: the second phrase leaps back to D, runs in eighths
-// and sixteenths to E on "trample", and after "feet" climbs to E again for "tear", before "apart"
-// falls the last step to the tonic.
+// E minor, 6/8, the lead-in rest and an eighth-note pickup; one stanza, two phrases. A warning, so
+// minor, and a lilt that lets the verse's little words run quick between its stresses. It opens
+// with a repeated-note call on the fifth, "Don't give", held, and walks down twice, "that which is
+// holy" and "to the dogs", to the tonic; "Neither throw your pearls before the pigs" is trochaic,
+// a stress on every beat, rising to D on "pearls" and resting on B. The warning climbs: "Lest they
+// trample" leaps to the high E and tumbles down in eighths to "feet", and "tear you to pieces"
+// sinks by steps to the tonic. No neighbour opens with a held repeated call in 6/8.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -14,20 +17,25 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Do not give what is holy to the dogs,",
-    "Nor throw your pearls before the pigs,",
-    "Or else they will trample them beneath their feet,",
-    "And turn and tear you apart.",
+    "Don't give that which is holy to the dogs,",
+    "Neither throw your pearls before the pigs,",
+    "Lest they trample them under their feet, and turn,",
+    "And tear you to pieces.",
 };
 constexpr std::string_view melody[] = {
-    "T80P8O2A8O3D4C4O2A+4A4G4.A8F4E4D2P4A4O3C4O2A+4A4G4F8G8A2",
-    "P8A8O3D4C8D8E4D16C16O2A+8A4G4F4.A8O3D4C4E4D8C+8E4D2",
+    "T80P8O2B8B4.A8G8F+8G4.A8G8F+8E4.P8P4B4A8B4O3C8D4C8O2B4A8B2",
+    "B8O3C8E8D8C8D8C8O2B8O3C4O2A8B4G8A4.G8F+4G4.F+4.E2",
 };
 constexpr std::string_view stanza[] = {
-    "Do not give what is ho -- ly to the dogs, Nor throw your pearls be -- fore the pigs,",
-    "Or else they will tram -- ple them be -- neath their feet, And turn and tear you a -- part. _",
+    "Don't give that which is ho -- ly to the dogs, Nei -- ther throw your pearls be -- fore the "
+    "pigs,",
+    "Lest they tram -- ple them un -- der their feet, and turn, And tear you to pie -- ces. _",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | Em D | C D | Em . | Em Am | D G | B7",
+    "B7 | C G | Am Em | Am B7 | Em B7 | Em",
+};
 }  // namespace
 
 namespace {
@@ -49,10 +57,11 @@ const SongRecord song_07 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "D minor",
-    .metre = Metre::four_four,
+    .key = "E minor",
+    .metre = Metre::six_eight,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
