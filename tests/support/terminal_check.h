@@ -12,16 +12,23 @@ namespace velloran::testing {
 
 enum class CheckColours { rgb, ansi };
 
+// Where the 80 x 25 grid stands on the terminal: the rows above it and the columns to its left.
+struct GridPlace {
+  int top = 0;
+  int left = 0;
+};
+
 // "" when every cell of the 80 x 25 grid shows as it must (blinking cells in the given phase);
 // otherwise the first few differences.
 inline std::string picture_mismatch(const VtermScreen& screen, const platform::CellMemory& cells,
-                                    CheckColours colours, bool blink_visible = true) {
+                                    CheckColours colours, bool blink_visible = true,
+                                    GridPlace place = {}) {
   std::ostringstream differences;
   int count = 0;
   for (int row = 1; row <= platform::screen_rows; ++row) {
     for (int column = 1; column <= platform::screen_columns; ++column) {
       const platform::ScreenCell want = cells[platform::cell_index(row, column)];
-      const VtermCell got = screen.cell(row, column);
+      const VtermCell got = screen.cell(row + place.top, column + place.left);
       const bool hidden = (want.attribute & 0x80) && !blink_visible;
       const char32_t glyph = hidden ? U' ' : reference_glyph(want.code);
       const int foreground = want.attribute & 15;

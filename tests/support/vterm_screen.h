@@ -18,6 +18,7 @@ struct VtermCell {
   ReferenceRgb background{};
   int foreground_index = -1;  // the ANSI palette number if the colour was given as one
   int background_index = -1;
+  bool default_background = false;  // the terminal's own background, not a colour sent
   bool reverse = false;
 };
 
@@ -64,6 +65,7 @@ class VtermScreen {
     VtermCell cell;
     cell.glyph = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
     cell.foreground = colour_of(raw.fg, cell.foreground_index);
+    cell.default_background = VTERM_COLOR_IS_DEFAULT_BG(&raw.bg);
     cell.background = colour_of(raw.bg, cell.background_index);
     cell.reverse = raw.attrs.reverse != 0;
     return cell;

@@ -68,9 +68,10 @@ std::string key_text(KeyCode key) {
   }
 }
 
-bool shows(const PtyTerminal& pty, const CellMemory& cells, CheckColours colours) {
-  return picture_mismatch(pty.screen, cells, colours, true).empty() ||
-         picture_mismatch(pty.screen, cells, colours, false).empty();
+bool shows(const PtyTerminal& pty, const CellMemory& cells, CheckColours colours,
+           GridPlace place = {}) {
+  return picture_mismatch(pty.screen, cells, colours, true, place).empty() ||
+         picture_mismatch(pty.screen, cells, colours, false, place).empty();
 }
 
 bool handed_back(const PtyTerminal& pty) {
@@ -122,12 +123,15 @@ TEST_P(TerminalInPty, PictureKeysBlinkResizeAndHandBack) {
     return pty.row_text(10).find("Velloran needs 80 × 25; this terminal is 60 × 20") !=
            std::string::npos;
   })) << pty.row_text(10);
+  // Larger: centred, as a monitor centres the picture, the surround in the terminal's own
+  // background (the default, which no colour of ours is).
   pty.resize(30, 100);
-  ASSERT_TRUE(pty.wait_for([&] { return shows(pty, expected, colours); }))
-      << picture_mismatch(pty.screen, expected, colours);
-  for (const auto& [r, c] : {std::pair{1, 81}, {26, 1}, {30, 100}}) {
-    EXPECT_EQ(pty.screen.cell(r, c).glyph, U' ');
-    EXPECT_EQ(pty.screen.cell(r, c).background, (ReferenceRgb{0, 0, 0}));
+  const GridPlace centred{2, 10};
+  ASSERT_TRUE(pty.wait_for([&] { return shows(pty, expected, colours, centred); }))
+      << picture_mismatch(pty.screen, expected, colours, true, centred);
+  for (const auto& [r, c] : {std::pair{1, 1}, {2, 50}, {28, 1}, {30, 100}, {10, 10}, {10, 91}}) {
+    EXPECT_EQ(pty.screen.cell(r, c).glyph, U' ') << r << "," << c;
+    EXPECT_TRUE(pty.screen.cell(r, c).default_background) << r << "," << c;
   }
 
   pty.type("q");

@@ -231,6 +231,7 @@ void TerminalPc::present() {
     }
   } else {
     notice_size_ = {0, 0};
+    centre_in(picture_, size_.columns, size_.rows);
     const bool blink_visible = blink_visible_at(host::steady_nanoseconds());
     render_frame(picture_, {cells_, blink_visible, cursor_, cursor_visible_}, traits_, frame_);
   }

@@ -147,8 +147,10 @@ struct FrameWriter {
     const int from_row = shown.cursor_row;
     const int from_column = shown.cursor_column;
     if (from_row == row && from_column == column) return;
-    const std::size_t absolute_cost = 3 + (row != 1 || column != 1 ? number_length(row) : 0) +
-                                      (column != 1 ? 1 + number_length(column) : 0);
+    const int terminal_row = row + shown.top, terminal_column = column + shown.left;
+    const std::size_t absolute_cost =
+        3 + (terminal_row != 1 || terminal_column != 1 ? number_length(terminal_row) : 0) +
+        (terminal_column != 1 ? 1 + number_length(terminal_column) : 0);
     std::size_t best_cost = absolute_cost;
     enum class Way {
       absolute,
@@ -179,14 +181,14 @@ struct FrameWriter {
       } else if (from_row == row) {
         const int gap = from_column - column;
         consider(Way::back, 3 + (gap != 1 ? number_length(gap) : 0));
-        if (column == 1) consider(Way::carriage_return, 1);
-      } else if (row == from_row + 1 && column == 1) {
+        if (column == 1 && shown.left == 0) consider(Way::carriage_return, 1);
+      } else if (row == from_row + 1 && column == 1 && shown.left == 0) {
         consider(Way::next_line, 2);
       }
     }
     switch (way) {
       case Way::absolute:
-        absolute_move(row, column);
+        absolute_move(terminal_row, terminal_column);
         break;
       case Way::forward:
         relative_move('C', column - from_column);
@@ -234,16 +236,23 @@ struct FrameWriter {
   }
 
   // Without background colour erase the cleared cells show the terminal's own background, which
-  // no cell of ours has: every cell is drawn after it.
+  // no cell of ours has: every cell is drawn after it. So too when the grid is centred, where the
+  // surround is cleared in the terminal's own colours.
   void clear_terminal(bool erase_in_colour) {
-    set_pen(7, 0);  // the pen always holds a colour of ours, never the terminal's default
-    out += "\x1b[2J";
-    shown.cells.fill(cleared_cell(erase_in_colour));
+    if (shown.centred()) {
+      out += "\x1b[0m\x1b[2J";
+      shown.pen_foreground = shown.pen_background = -1;
+    } else {
+      set_pen(7, 0);  // the pen always holds a colour of ours, never the terminal's default
+      out += "\x1b[2J";
+    }
+    shown.cells.fill(cleared_cell(shown, erase_in_colour));
     shown.grid_known = true;
   }
 
-  static ShownCell cleared_cell(bool erase_in_colour) {
-    return {U' ', any_foreground, erase_in_colour ? std::uint8_t{0} : unknown_background};
+  static ShownCell cleared_cell(const TerminalPicture& shown, bool erase_in_colour) {
+    const bool ours = erase_in_colour && !shown.centred();
+    return {U' ', any_foreground, ours ? std::uint8_t{0} : unknown_background};
   }
 };
 
@@ -341,7 +350,7 @@ void plan_frame(const TerminalPicture& shown, const WantedPicture& wanted, bool 
     plan.want[i] = shown_cell(wanted.cells[i], wanted.blink_visible);
   }
   std::array<ShownCell, screen_rows * screen_columns> cleared;
-  if (!shown.grid_known) cleared.fill(FrameWriter::cleared_cell(erase_in_colour));
+  if (!shown.grid_known) cleared.fill(FrameWriter::cleared_cell(shown, erase_in_colour));
   const auto& before = shown.grid_known ? shown.cells : cleared;
   const auto& want = plan.want;
   plan.step_count = 0;
@@ -489,6 +498,16 @@ void render_frame(TerminalPicture& shown, const WantedPicture& wanted,
   } else if (bracketed) {
     out += end_frame;
   }
+}
+
+void centre_in(TerminalPicture& shown, int columns, int rows) {
+  const int top = std::max(0, (rows - screen_rows) / 2);
+  const int left = std::max(0, (columns - screen_columns) / 2);
+  if (top == shown.top && left == shown.left) return;
+  shown.top = top;
+  shown.left = left;
+  shown.grid_known = false;
+  shown.cursor_row = shown.cursor_column = 0;
 }
 
 void render_size_notice(TerminalPicture& shown, int columns, int rows, ColourDepth depth,

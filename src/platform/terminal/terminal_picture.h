@@ -69,7 +69,16 @@ struct TerminalPicture {
   int cursor_row = 0;  // 0: not known
   int cursor_column = 0;
   bool cursor_shown = false;
+  // Where the grid stands in a terminal larger than 80 x 25: the rows above it and the columns to
+  // its left, so that it is centred as a monitor centres the picture. The surround keeps the
+  // terminal's own background.
+  int top = 0;
+  int left = 0;
+  bool centred() const { return top != 0 || left != 0; }
 };
+
+// The grid's place in a terminal of `columns` x `rows` (at least 80 x 25): centred.
+void centre_in(TerminalPicture& shown, int columns, int rows);
 
 struct WantedPicture {
   const CellMemory& cells;
