@@ -30,7 +30,10 @@ using namespace platform::audio;
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
  public:
-  ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values) {
+  using Values = std::vector<std::pair<const char*, const char*>>;
+  ScopedEnvironment(std::initializer_list<Values::value_type> values)
+      : ScopedEnvironment(Values(values)) {}
+  explicit ScopedEnvironment(const Values& values) {
     for (const auto& [name, value] : values) {
       const char* old = std::getenv(name);
       saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -245,40 +248,84 @@ TEST_P(DiskDriver, TheCardClosesWhenTheSpeakerRestsAndPlaysOnSampleForSampleWhen
 INSTANTIATE_TEST_SUITE_P(Blocks, DiskDriver, ::testing::Values(240u, 480u),
                          [](const auto& info) { return std::to_string(info.param) + "_frames"; });
 
+// Plays `notes` on the speaker as play_music does; the seconds it took and the player ticks run
+// since the speaker opened.
+struct TimedPlay {
+  double seconds;
+  std::uint64_t ticks_run;
+};
+TimedPlay play_timed(LiveSpeaker& speaker, ScriptPlayer& player,
+                     const std::vector<ScriptNote>& notes) {
+  const auto begin = std::chrono::steady_clock::now();
+  player.ticks = &speaker;
+  player.tone = &speaker;
+  player.play(notes);
+  player.wait_idle();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  speaker.mask_tick();
+  const std::uint64_t ticks = speaker.ticks_run();
+  speaker.unmask_tick();
+  return {seconds, ticks};
+}
+
+constexpr double seconds_of_ticks(int ticks) {
+  return ticks * 2048.0 / 1193180;
+}
+
+// No card, a muted speaker, or a card lost mid-song: the timer thread plays the melody in silence
+// in its own time (at the card's pace SDL would have hurried on), and the note says why.
 TEST(TimerThread, WithoutASoundCardTheMelodyKeepsItsTimeInSilence) {
-  struct Case {
-    const char* name;
+  const struct {
+    const char* what;
+    ScopedEnvironment::Values environment;
     bool mute;
     const char* note_start;
+    bool card_lost;
+  } cases[] = {
+      {"no device", {{"SDL_AUDIODRIVER", "no-such-driver"}}, false, "velloran: no sound (", false},
+      {"muted", {{"SDL_AUDIODRIVER", "no-such-driver"}}, true, "velloran: muted (--mute)", false},
+      // The disk driver on a full device fails its third block: SDL reports the card gone.
+      {"the card lost mid-song",
+       {{"SDL_AUDIODRIVER", "disk"},
+        {"SDL_DISKAUDIOFILE", "/dev/full"},
+        {"SDL_DISKAUDIODELAY", "0"}},
+       false,
+       "velloran: no sound (the sound device was lost)",
+       true},
   };
-  for (const Case c : {Case{"no device", false, "velloran: no sound ("},
-                       Case{"muted", true, "velloran: muted (--mute)"}}) {
-    SCOPED_TRACE(c.name);
-    ScopedEnvironment environment{{"SDL_AUDIODRIVER", "no-such-driver"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedEnvironment environment(c.environment);
     int waits = 0;
     SoundOptions options;
     options.mute = c.mute;
     options.before_wait = [&] { ++waits; };
     LiveSpeaker speaker(options);
+    if (c.card_lost) {
+      ASSERT_EQ(speaker.path(), SoundPath::sound_card) << speaker.stderr_note();
+      ASSERT_TRUE(falls_asleep(speaker));
+    } else {
+      EXPECT_EQ(speaker.block_frames(), 512u);
+    }
+    // 350 ticks, about 0.6 s: the wait cannot end sooner.
+    ScriptPlayer player;
+    const TimedPlay played = play_timed(speaker, player, {{2259, 200, 50}, {1807, 100, 0}});
+    EXPECT_GE(played.seconds, seconds_of_ticks(350) - 0.02);
+    EXPECT_EQ(played.ticks_run, 351u);
     EXPECT_EQ(speaker.path(), SoundPath::timer_thread);
     EXPECT_EQ(speaker.stderr_note().rfind(c.note_start, 0), 0u) << speaker.stderr_note();
     EXPECT_EQ(speaker.stderr_note().find('\n'), std::string::npos);
-    EXPECT_EQ(speaker.block_frames(), 512u);
-
-    // 350 ticks, about 0.6 s: the wait cannot end sooner, and the hook runs about every 50 ms.
-    const auto begin = std::chrono::steady_clock::now();
-    ScriptPlayer player;
-    player.ticks = &speaker;
-    player.tone = &speaker;
-    player.play({{2259, 200, 50}, {1807, 100, 0}});
-    player.wait_idle();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_GE(seconds, 350 * 2048.0 / 1193180 - 0.02);
-    EXPECT_GE(waits, 6);
-    speaker.mask_tick();
-    EXPECT_EQ(speaker.ticks_run(), 351u);
-    speaker.unmask_tick();
+    if (!c.card_lost) {
+      EXPECT_GE(waits, 6) << "the wait hook runs about every 50 ms";
+      continue;
+    }
+    // Lost at the first opening already or at the melody's; not tried again after that.
+    const std::uint64_t openings = speaker.card_openings();
+    EXPECT_LE(openings, 2u);
+    ASSERT_TRUE(falls_asleep(speaker));
+    play_timed(speaker, player, {{1807, 20, 0}});
+    EXPECT_EQ(speaker.card_openings(), openings);
   }
 }
 
@@ -289,53 +336,13 @@ TEST(TimerThread, SleepsWhileTheSpeakerRestsAndKeepsTimeWhenWoken) {
   ASSERT_TRUE(falls_asleep(speaker));
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE("melody " + std::to_string(round));
-    const auto begin = std::chrono::steady_clock::now();
     ScriptPlayer player;
-    player.ticks = &speaker;
-    player.tone = &speaker;
-    player.play({{2259, 150, 50}});
-    player.wait_idle();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_GE(seconds, 200 * 2048.0 / 1193180 - 0.02);
-    speaker.mask_tick();
-    EXPECT_EQ(speaker.ticks_run(), 201u * round);
-    speaker.unmask_tick();
+    const TimedPlay played = play_timed(speaker, player, {{2259, 150, 50}});
+    EXPECT_GE(played.seconds, seconds_of_ticks(200) - 0.02);
+    EXPECT_EQ(played.ticks_run, 201u * round);
     ASSERT_TRUE(falls_asleep(speaker));
   }
   EXPECT_EQ(speaker.card_openings(), 0u);
-}
-
-TEST(TimerThread, ASoundCardLostMidSongGivesWayToTheTimerAndTheNoteSaysSo) {
-  // The disk driver on a full device fails its third block: SDL reports the card gone.
-  ScopedEnvironment environment{
-      {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/dev/full"}, {"SDL_DISKAUDIODELAY", "0"}};
-  LiveSpeaker speaker({});
-  ASSERT_EQ(speaker.path(), SoundPath::sound_card) << speaker.stderr_note();
-  ASSERT_TRUE(falls_asleep(speaker));
-  const auto begin = std::chrono::steady_clock::now();
-  ScriptPlayer player;
-  player.ticks = &speaker;
-  player.tone = &speaker;
-  player.play({{2259, 200, 50}, {1807, 100, 0}});
-  player.wait_idle();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  // At the card's pace SDL would have hurried on; the timer keeps the time.
-  EXPECT_GE(seconds, 350 * 2048.0 / 1193180 - 0.02);
-  speaker.mask_tick();
-  EXPECT_EQ(speaker.ticks_run(), 351u);
-  speaker.unmask_tick();
-  EXPECT_EQ(speaker.path(), SoundPath::timer_thread);
-  EXPECT_EQ(speaker.stderr_note().rfind("velloran: no sound (the sound device was lost)", 0), 0u)
-      << speaker.stderr_note();
-  // Lost at the first opening already or at the melody's; not tried again after that.
-  const std::uint64_t openings = speaker.card_openings();
-  EXPECT_LE(openings, 2u);
-  ASSERT_TRUE(falls_asleep(speaker));
-  player.play({{1807, 20, 0}});
-  player.wait_idle();
-  EXPECT_EQ(speaker.card_openings(), openings);
 }
 
 TEST(TimerThread, BlockSizesFollowTheRate) {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -111,36 +112,55 @@ TEST(HostileEnvironment, TerminalsWithoutColourEraseGetSpacesInsteadOfErases) {
   }
 }
 
-TEST(HostileEnvironment, DumbTerminalIsRefusedInOneLineAndLeftAsFound) {
-  PtyTerminal pty;
-  start_program_with(pty, [] { ::setenv("TERM", "dumb", 1); });
-  const auto status = pty.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
-  EXPECT_EQ(pty.output(), "velloran: this terminal (TERM=dumb) cannot place the cursor\r\n");
-  EXPECT_TRUE(handed_back(pty));
-}
-
-// No file descriptors left for the terminal's own: one line on standard error, status 1, and the
-// terminal as it was found (not a crash report).
-TEST(HostileEnvironment, NoFileDescriptorsToSpareIsRefusedInOneLine) {
+// Surroundings the program cannot run in: one line on standard error, status 1, and the terminal
+// as it was found (not a crash report).
+TEST(HostileEnvironment, SurroundingsItCannotRunInAreRefusedInOneLineAndLeftAsFound) {
+  const std::string out = ::testing::TempDir() + "velloran_hostile_out.txt";
+  const struct {
+    const char* what;
+    std::function<void()> set_up;  // in the program's process, before it starts
+    std::string_view said;
+  } refusals[] = {
+      {"a terminal that cannot place the cursor", [] { ::setenv("TERM", "dumb", 1); },
+       "velloran: this terminal (TERM=dumb) cannot place the cursor\r\n"},
+      {"no file descriptors to spare for the terminal's own",
+       [] {
+         ::closefrom(3);  // what the test's own runner left open
+         const rlimit four{4, 4};
+         ::setrlimit(RLIMIT_NOFILE, &four);
+       },
+       "velloran: the terminal cannot be set up\r\n"},
+      {"output into a file",
+       [&] {
+         const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+         ::dup2(file, 1);
+         ::close(file);
+       },
+       "velloran: standard output must be a terminal\r\n"},
+      {"input at its end",
+       [] {
+         const int empty = ::open("/dev/null", O_RDONLY);
+         ::dup2(empty, 0);
+         ::close(empty);
+       },
+       "velloran: standard input must be a terminal\r\n"},
+  };
+  for (const auto& refusal : refusals) {
+    SCOPED_TRACE(refusal.what);
 #if defined(__SANITIZE_ADDRESS__)
-  // UndefinedBehaviorSanitizer checks the types of objects through a pipe of its own.
-  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+    // UndefinedBehaviorSanitizer checks the types of objects through a pipe of its own.
+    if (refusal.said == "velloran: the terminal cannot be set up\r\n") continue;
 #endif
-  PtyTerminal pty;
-  start_program_with(pty, [] {
-    ::closefrom(3);  // what the test's own runner left open
-    const rlimit four{4, 4};
-    ::setrlimit(RLIMIT_NOFILE, &four);
-  });
-  const auto status = pty.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  ASSERT_TRUE(WIFEXITED(*status)) << pty.output();
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
-  EXPECT_EQ(pty.output(), "velloran: the terminal cannot be set up\r\n");
-  EXPECT_TRUE(handed_back(pty));
+    PtyTerminal pty;
+    start_program_with(pty, refusal.set_up);
+    const auto status = pty.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status)) << pty.output();
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_EQ(pty.output(), refusal.said);
+    EXPECT_TRUE(handed_back(pty));
+  }
+  EXPECT_EQ(file_text(out), "") << "the file standard output went to";
 }
 
 TEST(HostileEnvironment, SmallTerminalShowsANoticeThatFitsThenTheScreenOnceLargeEnough) {
@@ -171,38 +191,6 @@ TEST(HostileEnvironment, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
   pty.pump(std::chrono::milliseconds(300));
   EXPECT_TRUE(shows_text(pty, title_prompt));
   end_and_check(pty);
-}
-
-TEST(HostileEnvironment, OutputIntoAFileIsRefusedOnStandardErrorAndTheFileStaysEmpty) {
-  const std::string out = ::testing::TempDir() + "velloran_hostile_out.txt";
-  PtyTerminal pty;
-  start_program_with(pty, [&] {
-    const int file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(file, 1);
-    ::close(file);
-  });
-  const auto status = pty.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
-  EXPECT_EQ(pty.output(), "velloran: standard output must be a terminal\r\n");
-  EXPECT_EQ(file_text(out), "");
-  EXPECT_TRUE(handed_back(pty));
-}
-
-TEST(HostileEnvironment, InputAtItsEndIsRefusedAndTheTerminalLeftAsFound) {
-  PtyTerminal pty;
-  start_program_with(pty, [] {
-    const int empty = ::open("/dev/null", O_RDONLY);
-    ::dup2(empty, 0);
-    ::close(empty);
-  });
-  const auto status = pty.wait_exit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
-  EXPECT_EQ(pty.output(), "velloran: standard input must be a terminal\r\n");
-  EXPECT_TRUE(handed_back(pty));
 }
 
 // The glyphs are sent as UTF-8 whatever the locale says: terminals of today read UTF-8, and a C
