@@ -168,6 +168,79 @@ Result<int> song_number(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// An option that takes no part in the checks of form: its value, as given, into `words`.
+void record_option(int id, const char* value, CommandWords& words) {
+  if (id == option_format) words.file_format = value;
+  if (id == option_mute) words.mute = true;
+  if (id == option_window) words.window = true;
+  if (id == option_json) words.json = true;
+  if (id == option_all) words.all = true;
+  if (id == option_rate) words.rate = value;
+  if (id == option_bits) words.bits = value;
+  if (id == option_transpose) words.transpose = value;
+  if (id == option_key) words.key = value;
+  if (id == option_capo) words.capo = value;
+  if (id == option_accompaniment) words.accompaniment = true;
+  if (id == option_diagrams) words.diagrams = true;
+  if (id == option_string) words.melodies.push_back({true, value});
+}
+
+// The first option given that does not go with the command.
+std::optional<Problem> misplaced_option(const std::vector<int>& options_seen, Command command) {
+  for (int id : options_seen) {
+    if (option_fits(id, command)) continue;
+    if (id == option_window) return Problem{"--window is for the interactive program only"};
+    return Problem{"option " + quoted(option_name(id)) + " goes with " +
+                   std::string(commands_of(id))};
+  }
+  return std::nullopt;
+}
+
+// The command's operands in their places in `words`, or what is wrong with their number.
+std::optional<Problem> place_operands(const std::vector<std::string>& operands, std::size_t strings,
+                                      CommandWords& words) {
+  switch (words.command) {
+    case Command::list:
+      if (!operands.empty()) return Problem{"list takes no arguments"};
+      break;
+    case Command::show:
+      if (operands.size() != 1) return Problem{"show needs one song number"};
+      words.song = operands[0];
+      break;
+    case Command::play:
+      if (words.melodies.empty()) return Problem{"play needs song numbers or --string MUSIC"};
+      break;
+    case Command::songbook:
+      if (operands.empty()) return Problem{"songbook needs a file name"};
+      words.target = operands[0];
+      for (std::size_t i = 1; i < operands.size(); ++i)
+        words.melodies.push_back({false, operands[i]});
+      break;
+    case Command::export_wav:
+      if (words.all) {
+        if (strings > 0) return Problem{"--all and --string do not go together"};
+        if (operands.size() != 1) return Problem{"export --all needs one folder"};
+        words.target = operands[0];
+      } else if (strings > 0) {
+        if (strings > 1) return Problem{"export takes one --string"};
+        if (operands.size() != 1) return Problem{"export --string needs one file name"};
+        words.target = operands[0];
+      } else {
+        if (operands.size() != 2) return Problem{"export needs a song number and a file name"};
+        words.melodies = {{false, operands[0]}};
+        words.target = operands[1];
+      }
+      break;
+    default:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 Result<CommandWords> read_words(int argc, char** argv) {
   // getopt_long may reorder what it is given; it gets a copy.
   std::vector<char*> words(argv, argv + argc);
@@ -219,22 +292,8 @@ Result<CommandWords> read_words(int argc, char** argv) {
         break;
       default:
         options_seen.push_back(id);
-        if (id == option_format) result.file_format = optarg;
-        if (id == option_mute) result.mute = true;
-        if (id == option_window) result.window = true;
-        if (id == option_json) result.json = true;
-        if (id == option_all) result.all = true;
-        if (id == option_rate) result.rate = optarg;
-        if (id == option_bits) result.bits = optarg;
-        if (id == option_transpose) result.transpose = optarg;
-        if (id == option_key) result.key = optarg;
-        if (id == option_capo) result.capo = optarg;
-        if (id == option_accompaniment) result.accompaniment = true;
-        if (id == option_diagrams) result.diagrams = true;
-        if (id == option_string) {
-          ++strings;
-          result.melodies.push_back({true, optarg});
-        }
+        if (id == option_string) ++strings;
+        record_option(id, optarg, result);
     }
   }
   for (int i = optind; i < count; ++i)
@@ -248,48 +307,9 @@ Result<CommandWords> read_words(int argc, char** argv) {
     result.command = Command::version;
     return result;
   }
-
-  for (int id : options_seen) {
-    if (option_fits(id, result.command)) continue;
-    if (id == option_window) return Problem{"--window is for the interactive program only"};
-    return Problem{"option " + quoted(option_name(id)) + " goes with " +
-                   std::string(commands_of(id))};
-  }
-  switch (result.command) {
-    case Command::list:
-      if (!operands.empty()) return Problem{"list takes no arguments"};
-      break;
-    case Command::show:
-      if (operands.size() != 1) return Problem{"show needs one song number"};
-      result.song = operands[0];
-      break;
-    case Command::play:
-      if (result.melodies.empty()) return Problem{"play needs song numbers or --string MUSIC"};
-      break;
-    case Command::songbook:
-      if (operands.empty()) return Problem{"songbook needs a file name"};
-      result.target = operands[0];
-      for (std::size_t i = 1; i < operands.size(); ++i)
-        result.melodies.push_back({false, operands[i]});
-      break;
-    case Command::export_wav:
-      if (result.all) {
-        if (strings > 0) return Problem{"--all and --string do not go together"};
-        if (operands.size() != 1) return Problem{"export --all needs one folder"};
-        result.target = operands[0];
-      } else if (strings > 0) {
-        if (strings > 1) return Problem{"export takes one --string"};
-        if (operands.size() != 1) return Problem{"export --string needs one file name"};
-        result.target = operands[0];
-      } else {
-        if (operands.size() != 2) return Problem{"export needs a song number and a file name"};
-        result.melodies = {{false, operands[0]}};
-        result.target = operands[1];
-      }
-      break;
-    default:
-      break;
-  }
+  if (std::optional<Problem> problem = misplaced_option(options_seen, result.command))
+    return *problem;
+  if (std::optional<Problem> problem = place_operands(operands, strings, result)) return *problem;
   return result;
 }
 
