@@ -1,15 +1,19 @@
-// The Great Commission (Matthew 28:19-20): the risen Jesus, to whom all authority in heaven and
+// The Great Commission (Matthew 28:18-20): the risen Jesus, to whom all authority in heaven and
 // on earth is given, sends His disciples to make disciples of all nations, baptizing them in the
 // name of the Father, the Son and the Holy Spirit and teaching them to keep all He commanded; and
-// He is with them always, to the end of the age. His words are quoted as His.
+// behold, He is with them always, to the end of the age. His words, in His own order, quoted as
+// His: "All power is given unto Me", "Holy Ghost" and "the world shall end" after the King James
+// Version, "In heaven and on earth" and "Go, make disciples of all nations" after the World
+// English Bible, the rest our own paraphrase ("every day" is the Greek's "all the days").
 //
-// D major, 4/4, a quarter-note pickup; one stanza in Common Metre doubled (8.6.8.6.8.6.8.6), every
-// stress on beat 1 or 3; "power" and "heaven" are sung on one note each, as hymns sing them. The
-// first line climbs from the tonic to B on "power" and the second steps down to the low D on
-// "below"; "So go" climbs to D and sets out. The middle phrase lifts to the song's peak, E, on
-// the Name of Father, Son and Spirit and breathes on a half close after "word". The promise "And
-// I am with you every day" is sung to the notes of the first line, so that the sending and the
-// presence sound alike, and "until the end of time" comes home, "time" held over the last step.
+// G major, 4/4, a quarter-note pickup; one stanza of eight lines, 8.6.9.6.8.6.8.6, every stress
+// on beat 1 or 3 ("nations" on a long second beat after "all"). The tune opens with a trumpet
+// call on the third, B, in a dotted rhythm, steps down to the tonic on "given" and turns up to
+// D for "unto Me"; "In heaven and on earth" answers by steps round the tonic. The sending climbs
+// the scale from the low D to the top D on "all nations", and the Name of Father, Son and Holy
+// Ghost climbs it again. "Behold, I'm with you every day" is sung to the opening call and "Until
+// the world shall end" to the notes of "In heaven and on earth", so that the promise answers the
+// authority. Unlike its neighbours it opens on a repeated third falling to the tonic.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -17,24 +21,28 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "And Jesus said, 'All power is Mine", "In heaven and earth below;",
-    "So go, disciple every land,",        "Baptizing all who come",
-    "In Father, Son, and Spirit's name;", "And teach them all My word;",
-    "And I am with you every day,",       "Until the end of time.'",
+    "'All power is given unto Me",        "In heaven and on earth;",
+    "Go, make disciples of all nations,", "Baptizing in the Name",
+    "Of Father, Son, and Holy Ghost;",    "Teach them to keep My word;",
+    "Behold, I'm with you every day,",    "Until the world shall end.'",
 };
 constexpr std::string_view melody[] = {
-    "T120O2D4F+4.G8A4B4A4F+4A4A4B4.A8G4E4D2.A4B4O3C+4D4.C+8C+4O2B4A4",
-    "A4G4F+4G4A4E2.E4F+4.G8A4B4O3C+4D4E4D4C+4.O2B8A4G4A2P4",
-    "D4F+4.G8A4B4A4F+4A4A4B4.A8G4E4E4D2",
+    "T120O2B4B4.A8G4B4O3D4C4O2B4A4G4A4B4A4G2P4",
+    "D4G4A4B4O3C8O2B8O3D4D4.O2B8A4B4A4G4A4B2.",
+    "D4G4A4B4O3C4D4C4O2B2O3C4O2B8A8B4A4G2.B4B4.A8G4B4O3D4C4O2B4A4G4A4B4A4G2.",
 };
 constexpr std::string_view stanza[] = {
-    "And Je -- sus said, 'All power is Mine In heaven and earth be -- low; So go, dis -- ci -- ple "
-    "ev -- ery land,",
-    "Bap -- tiz -- ing all who come In Fa -- ther, Son, and Spir -- it's name; And teach them all "
-    "My word;",
-    "And I am with you ev -- ery day, Un -- til the end of time.' _",
+    "'All power is giv -- en un -- to Me In heav -- en and on earth;",
+    "Go, make dis -- ci -- ples of all na -- tions, Bap -- tiz -- ing in the Name",
+    "Of Fa -- ther, Son, and Ho -- ly Ghost; Teach them to keep My word; Be -- hold, I'm with you "
+    "ev -- ery day, Un -- til the world shall end.'",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | G | G . . D | C . G D | G",
+    ". | G . . C | D | G . . D | G",
+    ". | G . . C | D . G . | C . G D | G | G | G . . D | C . G D | G",
+};
 }  // namespace
 
 namespace {
@@ -56,10 +64,11 @@ const SongRecord song_20 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "D major",
+    .key = "G major",
     .metre = Metre::four_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
