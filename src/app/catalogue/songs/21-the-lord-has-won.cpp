@@ -1,15 +1,19 @@
-// The Lord Has Won! (on the theme of its title, in the words of Psalm 98:1-4): the Lord's right
-// hand and holy arm have won the victory; He has made His salvation known before the nations and
-// remembered His love and faithfulness to Israel; so all the earth shouts for joy to Him.
+// The Lord Has Won! (Psalm 98:1-4, in its order): the call to sing the Lord a new song, for He has
+// done marvellous things; His holy arm has won the victory; He has made His salvation known to the
+// nations and remembered His loving kindness and faithfulness to Israel; so all the earth shouts
+// for joy. "marvellous things" and "remembered" are the King James Version's words, "He has done"
+// and "faithfulness" the World English Bible's; the rest is our own paraphrase.
 //
-// D major, 4/4, the first phrase opening on a rest where the others have a quarter-note pickup;
-// one stanza. The first line is the psalm's call, trochaic, each stress on beat 1 or 3 in a
-// dotted fanfare that leaps up to D on "joy", touches E after "Lord" and runs down by steps to E
-// on "saved".
-// The second line, "He made salvation known", walks down the scale from B to the tonic, "see"
-// held over the last step; the last line, "So shout for joy", is sung to the same notes, so that
-// the title words close the song where the news of salvation closed the first phrase. Between
-// them the middle phrase climbs to the peak, E, on "Israel" and comes to rest on the dominant.
+// F major, 4/4, the first phrase opening on a rest where the others have a quarter-note pickup; one
+// stanza of four lines, 13.14.14.12, every stress on a beat. The call is a fanfare: "Sing the Lord"
+// climbs the tonic chord to C, "new song" comes down to G, and "marvellous things" climbs by steps
+// from the leading note to rest on the third. "His holy arm has won" is a short figure that rises
+// from the low dominant to A and turns back to the tonic; "made salvation known" climbs on to the
+// high C. "He remembered His love and faithfulness to Israel" walks gently down the scale to the
+// low dominant, and "All the earth" climbs again to the shout on C, "joy" falling down the chord to
+// the tonic. The title words close the song on the notes of "His holy arm has won", so that the
+// victory named in the second line comes back as the earth's song. No tune of the catalogue opens
+// on a broken chord from the tonic with this rhythm, and only one other lies between C and C.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -17,23 +21,28 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Shout for joy! The Lord has won! His holy arm has saved;",
-    "He made salvation known for all the world to see;",
-    "He kept His love and faithfulness to Israel, His own;",
-    "So shout for joy, all lands, and sing 'The Lord has won!'",
+    "Sing the Lord a new song! He has done marvellous things;",
+    "His holy arm has won; He made salvation known to all;",
+    "He remembered His love and faithfulness to Israel;",
+    "All the earth, shout for joy and sing 'The Lord has won!'",
 };
 constexpr std::string_view melody[] = {
-    "P4O2A4.B8O3D4C+4D4.E8D4C+4O2B4.A8G4F+4E2.A4B4A4G4F+4E4F+4G4A4G4F+4E2D2.",
-    "A4O3D4.C+8O2B4A4B4.O3C+8D4D4E4.D8C+4O2B4A2.",
-    "A4B4A4G4F+4E4F+4G4A4G4F+4E2D2.",
+    "P4O2F4.A8O3C4.O2A8A+4G2F8E8F4G4.A8A+4A2.",
+    "C4F4.G8A4G4F2.C4F4G4A4A+4O3C4.O2A+8A4",
+    "C8E8F4G8A8A+4A4G4.F8E4D4C4D4C2F4G4A2O3C4O2A4F4C4F4.G8A4G4F2.",
 };
 constexpr std::string_view stanza[] = {
-    "Shout for joy! The Lord has won! His ho -- ly arm has saved; He made sal -- va -- tion known "
-    "for all the world to see; _",
-    "He kept His love and faith -- ful -- ness to Is -- ra -- el, His own;",
-    "So shout for joy, all lands, and sing 'The Lord has won!' _",
+    "Sing the Lord a new song! He has done mar -- vel -- lous things;",
+    "His ho -- ly arm has won; / He made sal -- va -- tion known to all;",
+    "He re -- mem -- bered His love and faith -- ful -- ness to Is -- ra -- el; All the earth, "
+    "shout for joy / and sing 'The Lord has won!'",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | F . . . | Bb C . . | F C . C7 | F . .",
+    "F | F . . C | F . . . | Bb . F Gm | C7 . F",
+    "C | F . Bb F | Gm . C Bb | C . . . | F . . . | F . . C7 | F . . C | F . .",
+};
 }  // namespace
 
 namespace {
@@ -55,10 +64,11 @@ const SongRecord song_21 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "D major",
+    .key = "F major",
     .metre = Metre::four_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
