@@ -6,14 +6,15 @@
 //
 // F major, 4/4, the first phrase opening on a rest where the others have a quarter-note pickup; one
 // stanza of four lines, 13.14.14.12, every stress on a beat. The call is a fanfare: "Sing the Lord"
-// climbs the tonic chord to C, "new song" comes down to G, and "marvellous things" climbs by steps
-// from the leading note to rest on the third. "His holy arm has won" is a short figure that rises
-// from the low dominant to A and turns back to the tonic; "made salvation known" climbs on to the
-// high C. "He remembered His love and faithfulness to Israel" walks gently down the scale to the
-// low dominant, and "All the earth" climbs again to the shout on C, "joy" falling down the chord to
-// the tonic. The title words close the song on the notes of "His holy arm has won", so that the
-// victory named in the second line comes back as the earth's song. No tune of the catalogue opens
-// on a broken chord from the tonic with this rhythm, and only one other lies between C and C.
+// climbs the tonic chord to C and "new song" steps down to G, and "marvellous things" climbs by
+// steps from the leading note to rest on the third. "His holy arm has won" is a short figure that
+// rises from the low dominant to A and turns back to the tonic; "made salvation known" climbs on to
+// the high C. "He remembered His love and faithfulness to Israel" walks gently down the scale to
+// the low dominant, and "All the earth" climbs again to the shout on C, "joy" falling down the
+// chord to the tonic. The title words close the song on the notes of "His holy arm has won", so
+// that the victory named in the second line comes back as the earth's song. Unlike its
+// neighbours it opens with a dotted fanfare up the tonic chord that turns down by steps, and it
+// keeps within the octave from C to C, so that the shout stays easy for children.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -27,7 +28,7 @@ constexpr std::string_view lyrics[] = {
     "All the earth, shout for joy and sing 'The Lord has won!'",
 };
 constexpr std::string_view melody[] = {
-    "P4O2F4.A8O3C4.O2A8A+4G2F8E8F4G4.A8A+4A2.",
+    "P4O2F4.A8O3C4.O2A+8A4G2F8E8F4G4.A8A+4A2.",
     "C4F4.G8A4G4F2.C4F4G4A4A+4O3C4.O2A+8A4",
     "C8E8F4G8A8A+4A4G4.F8E4D4C4D4C2F4G4A2O3C4O2A4F4C4F4.G8A4G4F2.",
 };
@@ -39,7 +40,7 @@ constexpr std::string_view stanza[] = {
 };
 constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
-    "- | F . . . | Bb C . . | F C . C7 | F . .",
+    "- | F . . . | F C . . | F C . C7 | F . .",
     "F | F . . C | F . . . | Bb . F Gm | C7 . F",
     "C | F . Bb F | Gm . C Bb | C . . . | F . . . | F . . C7 | F . . C | F . .",
 };
