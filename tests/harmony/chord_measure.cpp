@@ -160,11 +160,11 @@ std::vector<std::string> cadence_faults(const Harmonised& song, const Reading& r
   if (!is_tonic(last.chord->chord, reading.key))
     return {where + "the last chord " + symbol_of(last.chord->chord) + " is not the tonic of " +
             reading.key.name()};
-  // The chord before is the last one of another root or quality.
+  // The chord before is the last one on another root: a tonic's suspension resolving (Csus4 C)
+  // is still the tonic.
   for (auto it = chords.rbegin() + 1; it != chords.rend(); ++it) {
     const ChordSymbol& before = it->chord->chord;
-    if (before.root == last.chord->chord.root && before.quality == last.chord->chord.quality)
-      continue;
+    if (before.root == last.chord->chord.root) continue;
     const int degree = (before.root.semitone() - reading.key.tonic.semitone() + 12) % 12;
     if (degree == 7 || degree == 5) return {};
     return {song_name(song) + ", " + moment_of(song, reading, *it) + ": " + symbol_of(before) +
