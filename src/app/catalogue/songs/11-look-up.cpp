@@ -1,17 +1,20 @@
-// Look Up! (Mark 13:26-27, 33): they will see the Son of Man coming in clouds with great power and
-// glory; He will send His angels and gather His chosen from the four winds, from the ends of the
-// earth to the ends of heaven. Be on guard, be alert, for you do not know when the time will come.
-// The song keeps that order: the coming, the sending and the gathering, then the warning, whose
-// reason closes the song.
+// Look Up! (Mark 13:26-27, 33): then they will see the Son of Man coming in clouds with great
+// power and glory; then He will send out His angels and will gather His chosen ones from the four
+// winds. Watch, keep alert, and pray, for you do not know when the time is. The first line is the
+// World English Bible's; "take heed, watch and pray" and "know not ... the time" are the King
+// James Version's, and the rest keeps their words in their order, shortened: "His own" for His
+// chosen, the four winds for the ends of earth and sky. The title's call ("look up", Luke 21:28)
+// stays in the title; the song sings only what Mark says, the coming and the sending in the future
+// as he gives them.
 //
-// B minor, 4/4, an eighth-note pickup; one stanza, seven lines in three phrases. "Look up!" leaps
-// a fourth from the low F sharp to the tonic and climbs to D on "Son"; "Comes in the clouds"
-// rises to the one high note, F sharp, on "glory", and "power" (one note, as hymns sing it) holds
-// a half close on C sharp before a breath. "He sends His angels out" is sung to the notes of "Look
-// up! The Son of Man", so that the sending is heard as the coming's own work; "those He chose"
-// steps down to the dominant, and "earth to heaven" climbs again to D and breathes. The warning
-// opens with the call's own leap, "Keep watch!" rising to D, and "You know not the time" comes
-// down through the leading note to the tonic.
+// B minor, 4/4, a half-bar pickup; one stanza, seven lines in three phrases of four, three and
+// three bars, every stress on beat 1 or 3. The song opens with a dotted call on one note, "Then
+// they will", and climbs from the tonic to D on "see", turns about it through "the Son of Man" and
+// rises to the top, E, on "power", closing on the second degree at "glory" to lead on. "He will
+// send His angels" starts from that E again and falls to the low F sharp, and "And gather His own"
+// climbs back to the tonic; the warning's last line, "You know not the time", is sung to the same
+// notes, so that the gathering and the warning are heard together, and it ends the song on the
+// tonic. A repeated-note call on the tonic opens no other song.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -19,26 +22,30 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Look up! The Son of Man",
-    "Comes in the clouds, in glory and power;",
-    "He sends His angels out",
-    "To gather those He chose",
-    "From the four winds, earth to heaven;",
-    "Take heed! Keep watch!",
+    "Then they will see the Son of Man coming",
+    "In clouds with power and glory;",
+    "He will send His angels",
+    "And gather His own",
+    "From the four winds.",
+    "Take heed, watch and pray;",
     "You know not the time.",
 };
 constexpr std::string_view melody[] = {
-    "T60P16P16O2F+8B4.A8O3D4.C+8O2B2O3D4C+8O2B8O3E4.D8F+4E8D8C+2.",
-    "P8O2F+8B4.A8O3D4.C+8O2B2.B4O3C+4.O2B8A4.G8F+2.F+8G8A4F+4B4.O3C+8D2.",
-    "P8O2F+8B4.A8O3D4.D8C+2O2B4A+4B2.",
+    "T60P16P16O2B8.B16B8O3D4.C+8O2B4.O3C+8D2C+4O2B8O3C+8D4.D8E4D8C+8D4C+4",
+    "P4O2B8O3C+8E4.D8C+4O2B8F+8B4O3C+8D8O2B4O3C+8D8E4D4",
+    "P4O2F+4B2O3D4C+4O2B4.F+8B4O3C+8D8O2B2",
 };
 constexpr std::string_view stanza[] = {
-    "Look up! The Son of Man Comes in the clouds, in glo -- ry and power;",
-    "He sends His an -- gels out To gath -- er those He chose From the four winds, earth to "
-    "heaven;",
-    "Take heed! Keep watch! You know not the time.",
+    "Then they will see the Son of Man com -- ing In clouds with pow -- er and glo -- ry;",
+    "He will send His an -- gels And gath -- er His own From the four winds.",
+    "Take heed, watch and pray; You know not the time.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- Bm | Bm . . F# | Bm . F# Bm | Bm . Em F# | Bm F#",
+    ". Bm | Em . F# Bm | Bm . Bm A | A D",
+    ". F# | Bm . G F# | Bm . Em F#7 | Bm",
+};
 }  // namespace
 
 namespace {
@@ -62,8 +69,9 @@ const SongRecord song_11 = {
     .melody = melody,
     .key = "B minor",
     .metre = Metre::four_four,
-    .pickup = Length::quarter,
+    .pickup = Length::half,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
