@@ -58,6 +58,7 @@ class Page(unittest.TestCase):
     @staticmethod
     def start_browser():
         options = webdriver.ChromeOptions()
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
                          "--window-size=1000,800", "--autoplay-policy=no-user-gesture-required",
                          "--disable-background-networking", "--no-first-run"):
@@ -186,6 +187,10 @@ class Page(unittest.TestCase):
             time.sleep(0.1)
         link = self.browser.find_element("css selector", "#ended a")
         self.assertTrue(link.is_displayed())
+        # The program's end is no error of the page's.
+        errors = [entry["message"] for entry in self.browser.get_log("browser")
+                  if entry["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
 
     def compare_samples(self, captured, song, rate, plays=1):
         with tempfile.NamedTemporaryFile(suffix=".f32") as file:
@@ -202,23 +207,43 @@ class Page(unittest.TestCase):
 
     def test_custom_song_screen_through_the_on_screen_keyboard(self):
         self.open_page()
-        # A tap on the picture focuses the text input that brings up a touch screen's keyboard,
-        # whose text the program takes as typed keys.
+        # A tap on the picture is a key (Enter), and focuses the text input that brings up a
+        # touch screen's keyboard, whose text the program takes as typed keys.
         self.browser.find_element("css selector", "#picture").click()
         self.assertEqual(self.browser.execute_script("return document.activeElement.id"),
                          "typing")
+        self.wait_for_screen("instructions")
         def type_text(text):
             self.browser.execute_script(
                 "const input = document.getElementById('typing');"
                 "input.value = arguments[0];"
                 "input.dispatchEvent(new InputEvent('input', {data: arguments[0]}));", text)
         type_text("a")
-        self.wait_for_screen("instructions")
-        type_text("a")
         self.wait_for_screen("menu")
+        # A screen reader reads the screen's words from a live region beside the canvas.
+        mirror = self.browser.find_element("css selector", "#mirror")
+        self.assertEqual(mirror.get_attribute("aria-live"), "polite")
+        text = mirror.get_attribute("textContent")
+        self.assertIn("INDEX MENU", text)
+        self.assertIn("Chosen People", text)
+        self.assertNotIn("\u2550", text)  # the frame is a picture, not words
         type_text("27")
         self.keys(Keys.ENTER)  # a text input holds no line break: Enter comes as a key
         self.wait_for_screen("song-27")
+        self.assertIn("YOU MUST BE BORN AGAIN", mirror.get_attribute("textContent"))
+
+    def test_on_a_phone_in_portrait_the_picture_takes_the_width_at_the_top(self):
+        self.browser.set_window_size(390, 844)
+        try:
+            self.open_page()
+            box = self.browser.execute_script(
+                "const r = document.getElementById('picture').getBoundingClientRect();"
+                "return [r.left, r.top, r.width, window.innerWidth];")
+            self.assertEqual(box[0], 0)
+            self.assertEqual(box[1], 0)
+            self.assertAlmostEqual(box[2], box[3], delta=1)
+        finally:
+            self.browser.set_window_size(1000, 800)
 
     def test_without_sound_the_melody_keeps_its_time_in_silence(self):
         self.browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",

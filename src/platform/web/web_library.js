@@ -11,7 +11,13 @@ mergeInto(LibraryManager.library, {
         done = true;
         if (timer !== null) clearTimeout(timer);
         page.wake = null;
-        wakeUp();
+        // The program's end unwinds from here (its exit throws ExitStatus): it has ended, which
+        // the page has already been told, and is no error of the page's.
+        try {
+          wakeUp();
+        } catch (e) {
+          if (!(e instanceof ExitStatus) && e !== 'unwind') throw e;
+        }
       };
       // Woken from inside a call into the program (a key): only once that call has returned.
       page.wake = function () {
@@ -35,6 +41,9 @@ mergeInto(LibraryManager.library, {
   },
   velloran_web_ended: function (status) {
     Module['velloranPage'].ended(status);
+  },
+  velloran_web_screen_text: function (text) {
+    Module['velloranPage'].screenText(UTF8ToString(text));
   },
   velloran_web_problem: function (text) {
     Module['velloranPage'].problem(UTF8ToString(text));

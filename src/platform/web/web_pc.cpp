@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/host/bios_keys.h"
+#include "platform/host/cp437.h"
 #include "platform/host/host_clock.h"
 
 // What the page's script provides (web_library.js).
@@ -21,13 +22,14 @@ void velloran_web_show(const std::uint8_t* rgba, int x, int y, int w, int h);
 void velloran_web_border(std::uint32_t rgb);
 void velloran_web_full_screen();
 void velloran_web_ended(int status);
+// The text of the screen, its rows one to a line, for the page's mirror that screen readers read.
+void velloran_web_screen_text(const char* utf8);
 }
 
 namespace velloran::platform::web {
 
 namespace {
 
-constexpr std::size_t key_queue_capacity = 1024;
 WebPc* the_pc = nullptr;
 
 std::int64_t steady_ns() {
@@ -90,6 +92,32 @@ void WebPc::present() {
     }
   }
   velloran_web_show(rgba_.data(), x, y, w, h);
+  mirror_text();
+}
+
+void WebPc::mirror_text() {
+  std::string text;
+  for (int row = 1; row <= screen_rows; ++row) {
+    std::string line;
+    std::size_t kept = 0;
+    for (int column = 1; column <= screen_columns; ++column) {
+      const std::uint8_t code = cells_[cell_index(row, column)].code;
+      // Frames, shades and blocks are pictures, not words: a screen reader would name each one.
+      const bool words = code > 32 && code != 255 && (code < 0xB0 || code > 0xDF);
+      char bytes[4];
+      line.append(bytes, words ? host::encode_utf8(host::glyph_of_cp437(code), bytes) : 0);
+      if (words) kept = line.size();
+      if (!words) line += ' ';
+    }
+    line.resize(kept);
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    text += line.substr(start);
+    text += '\n';
+  }
+  if (text == mirrored_) return;
+  mirrored_ = text;
+  velloran_web_screen_text(mirrored_.c_str());
 }
 
 KeyCode WebPc::take_key() {
@@ -100,8 +128,9 @@ KeyCode WebPc::take_key() {
 
 void WebPc::push_key(KeyCode key) {
   if (!taking_keys_) return;
-  // Like the BIOS buffer, a full queue drops what comes on top.
-  if (keys_.size() < key_queue_capacity) keys_.push_back(key);
+  // Every key waits its turn, however many come at once (a long paste into the on-screen
+  // keyboard's field): as on the terminal, where they wait with the terminal, none is lost.
+  keys_.push_back(key);
   velloran_web_wake();
 }
 

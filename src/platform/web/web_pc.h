@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
@@ -60,6 +61,8 @@ class WebPc final : public Display, public Keyboard, public Waiter {
  private:
   std::int64_t elapsed_ns() const;
   void push_key(KeyCode key);
+  // The screen's words for the page's text mirror, which a screen reader reads.
+  void mirror_text();
   // Sleeps until `deadline_ns` (steady clock), or until a key waits if `until_key`, presenting
   // on the way.
   void wait_until(std::int64_t deadline_ns, bool until_key);
@@ -74,6 +77,7 @@ class WebPc final : public Display, public Keyboard, public Waiter {
   std::deque<KeyCode> keys_;
   bool taking_keys_ = true;
   std::uint64_t rasters_ = 0;
+  std::string mirrored_;  // the text the page's mirror holds
 };
 
 // The music's two roles while the player runs in the page's audio worklet (or its silent stand-in

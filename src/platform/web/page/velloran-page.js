@@ -10,6 +10,7 @@
   const view = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const note = document.getElementById('note');
   const typing = document.getElementById('typing');
+  const mirror = document.getElementById('mirror');
 
   // The picture as drawn by the program, then enlarged by whole pixels; only the last step, of
   // less than a pixel, is smoothed, so that a whole scale stays sharp.
@@ -256,7 +257,12 @@
   window.addEventListener('pointerdown', startSound, true);
 
   // --- Keys from the on-screen keyboard --------------------------------------------------------
-  canvas.addEventListener('click', () => typing.focus({ preventScroll: true }));
+  // A tap on the picture is a key, Enter, which every screen takes (it ends a line where one is
+  // read, and is any key elsewhere), and brings up a touch screen's keyboard for the rest.
+  canvas.addEventListener('click', () => {
+    typing.focus({ preventScroll: true });
+    if (program !== null) program._velloran_web_text(13);
+  });
   typing.addEventListener('input', () => {
     if (program !== null) {
       for (const character of typing.value) program._velloran_web_text(character.codePointAt(0));
@@ -299,6 +305,10 @@
     },
     problem(text) {
       say('Velloran cannot start: ' + text);
+    },
+    // The screen's words, for a screen reader: the canvas is only a picture to it.
+    screenText(text) {
+      mirror.textContent = text;
     },
     postNote,
   };
