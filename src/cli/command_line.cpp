@@ -98,8 +98,15 @@ constexpr std::string_view help_after_formats =
     "carry over from one melody to the next within one play command, as in the\n"
     "program. Press Ctrl-C to stop playing.\n"
     "\n"
-    "Exit status: 0 on success, 1 if a file cannot be written, 2 if the command\n"
-    "line is wrong or a music string is malformed.\n";
+    "The screens need a terminal of at least 80 x 25 (or --window, where Alt+Enter\n"
+    "toggles full screen). Inside them Ctrl-C and Ctrl-Break are ordinary keys:\n"
+    "leave with X and Enter at the index menu, or by closing the terminal or the\n"
+    "window. Keys typed while a melody plays wait for the prompt after it.\n"
+    "\n"
+    "Exit status: 0 on success (and the normal end of the screens), 1 if a file\n"
+    "cannot be written or the screens cannot start, 2 if the command line is wrong\n"
+    "or a music string is malformed, 5 or 14 for a fatal error inside the screens\n"
+    "(an argument out of range, no room for a text), 128 + n when signal n ends it.\n";
 
 // The words of `text` in lines of at most `width` columns, each after `indent`.
 std::string wrapped(std::string_view text, const std::string& indent, std::size_t width) {
