@@ -166,10 +166,6 @@ Result<int> song_number(std::string_view text) {
   return static_cast<int>(*value);
 }
 
-}  // namespace
-
-namespace {
-
 // An option that takes no part in the checks of form: its value, as given, into `words`.
 void record_option(int id, const char* value, CommandWords& words) {
   if (id == option_format) words.file_format = value;
