@@ -150,6 +150,87 @@ struct SungWords {
   }
 };
 
+// Silence first, from here: the tick masked, the speaker off and the tick stopped, so that the
+// player cannot sound again; then a moment for the silence to reach the speaker, the progress
+// lines ended, and the program ended as the signal asks.
+[[noreturn]] void end_on_signal(int signal, const SoundOutput& output, ProgressLine& progress,
+                                bool terminal) {
+  output.ticks->mask_tick();
+  output.tones->speaker_off();
+  output.ticks->stop_fast_ticks();
+  output.ticks->unmask_tick();
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  if (terminal) {
+    std::lock_guard<std::mutex> hold(progress.lock);
+    if (progress.shown) std::fputs(progress.line_ending(), stdout);
+  }
+  std::fflush(stdout);
+  ::_exit(128 + signal);
+}
+
+// What the watcher thread looks after while the melodies play.
+struct Watch {
+  const sigset_t& watched;  // the ending signals, SIGCONT and SIGTSTP, held back elsewhere
+  const std::atomic<bool>& done;
+  const SoundOutput& output;
+  notation::CountingTicks& counted_ticks;
+  SungWords& words;
+  ProgressLine& progress;
+  bool terminal;
+};
+
+// Watches for an interrupt, and redraws the progress line and the words meanwhile. SIGCONT (held
+// back, yet it still continues the program) says that the program was stopped since the last
+// look.
+void watch(const Watch& w) {
+  // Often enough for the shortest notes when words are shown.
+  const timespec interval{0, w.words.any ? 15'000'000 : 100'000'000};
+  const auto interval_length = std::chrono::nanoseconds(interval.tv_nsec);
+  Clock::time_point last_look = Clock::now();
+  // The longest time without a look beyond the interval since the last SIGCONT: the stop. (The
+  // wait may first come back for its time-out once the program runs again.)
+  Clock::duration unseen{0};
+  while (!w.done.load()) {
+    const int signal = sigtimedwait(&w.watched, nullptr, &interval);
+    const Clock::time_point now = Clock::now();
+    unseen = std::max<Clock::duration>(unseen, now - last_look - interval_length);
+    last_look = now;
+    if (signal == SIGTSTP) {
+      stop_here();
+      continue;
+    }
+    if (signal == SIGCONT) {
+      w.progress.skip(unseen);
+      unseen = Clock::duration{0};
+      continue;
+    }
+    if (signal > 0) end_on_signal(signal, w.output, w.progress, w.terminal);
+    if (w.words.any)
+      if (const std::optional<std::uint64_t> tick = w.counted_ticks.position())
+        w.words.show(*tick, w.terminal, w.progress);
+    if (w.terminal) w.progress.redraw();
+  }
+}
+
+// Each melody in turn under its heading, with its progress line on a terminal and its length
+// otherwise; returns once the player is idle.
+void play_in_turn(const std::vector<Melody>& melodies, ProgressLine& progress, bool terminal) {
+  for (const Melody& melody : melodies) {
+    progress.finish();
+    const std::string length = minutes_and_seconds(melody.ticks);
+    if (terminal) {
+      std::printf("%s\n", melody.heading.c_str());
+      progress.begin(platform::seconds_of_player_ticks(melody.ticks));
+    } else {
+      std::printf("%s (%s)\n", melody.heading.c_str(), length.c_str());
+      std::fflush(stdout);
+    }
+    for (std::string_view phrase : melody.phrases) music::play_music(phrase);
+  }
+  music::wait_player_idle();
+  progress.finish();
+}
+
 }  // namespace
 
 int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sound, bool mute) {
@@ -171,67 +252,10 @@ int play_melodies(const std::vector<Melody>& melodies, const OpenSound& open_sou
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   ProgressLine progress;
   std::atomic<bool> done{false};
-  // Watches for an interrupt, and redraws the progress line meanwhile. SIGCONT (held back here,
-  // yet it still continues the program) says that the program was stopped since the last look.
-  const sigset_t watched = held;
-  std::thread watcher = platform::start_thread([&] {
-    // Often enough for the shortest notes when words are shown.
-    const timespec interval{0, words.any ? 15'000'000 : 100'000'000};
-    const auto interval_length = std::chrono::nanoseconds(interval.tv_nsec);
-    Clock::time_point last_look = Clock::now();
-    // The longest time without a look beyond the interval since the last SIGCONT: the stop. (The
-    // wait may first come back for its time-out once the program runs again.)
-    Clock::duration unseen{0};
-    while (!done.load()) {
-      const int signal = sigtimedwait(&watched, nullptr, &interval);
-      const Clock::time_point now = Clock::now();
-      unseen = std::max<Clock::duration>(unseen, now - last_look - interval_length);
-      last_look = now;
-      if (signal == SIGTSTP) {
-        stop_here();
-        continue;
-      }
-      if (signal == SIGCONT) {
-        progress.skip(unseen);
-        unseen = Clock::duration{0};
-        continue;
-      }
-      if (signal > 0) {
-        // Silence first, from here: the tick masked, the speaker off and the tick stopped, so the
-        // player cannot sound again; then a moment for the silence to reach the speaker.
-        output.ticks->mask_tick();
-        output.tones->speaker_off();
-        output.ticks->stop_fast_ticks();
-        output.ticks->unmask_tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        if (terminal) {
-          std::lock_guard<std::mutex> hold(progress.lock);
-          if (progress.shown) std::fputs(progress.line_ending(), stdout);
-        }
-        std::fflush(stdout);
-        ::_exit(128 + signal);
-      }
-      if (words.any)
-        if (const std::optional<std::uint64_t> tick = counted_ticks.position())
-          words.show(*tick, terminal, progress);
-      if (terminal) progress.redraw();
-    }
-  });
+  const Watch watched{held, done, output, counted_ticks, words, progress, terminal};
+  std::thread watcher = platform::start_thread([&watched] { watch(watched); });
 
-  for (const Melody& melody : melodies) {
-    progress.finish();
-    const std::string length = minutes_and_seconds(melody.ticks);
-    if (terminal) {
-      std::printf("%s\n", melody.heading.c_str());
-      progress.begin(platform::seconds_of_player_ticks(melody.ticks));
-    } else {
-      std::printf("%s (%s)\n", melody.heading.c_str(), length.c_str());
-      std::fflush(stdout);
-    }
-    for (std::string_view phrase : melody.phrases) music::play_music(phrase);
-  }
-  music::wait_player_idle();
-  progress.finish();
+  play_in_turn(melodies, progress, terminal);
   music::shutdown_music_output();
 
   done = true;

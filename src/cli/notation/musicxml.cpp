@@ -308,15 +308,8 @@ std::string_view accidental_name(int alter) {
   }
 }
 
-}  // namespace
-
-std::string musicxml_document(const Score& score, const std::string& software) {
-  Writer out;
-  out.raw(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-      "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
-      "\"http://www.musicxml.org/dtds/partwise.dtd\">\n");
-  out.open("score-partwise", "version=\"4.0\"");
+// What the score is and who made it, and its one part: the melody on a square lead.
+void write_header(Writer& out, const Score& score, const std::string& software) {
   out.open("work");
   out.leaf("work-title", score.title);
   out.close("work");
@@ -352,6 +345,67 @@ std::string musicxml_document(const Score& score, const std::string& software) {
   out.close("midi-instrument");
   out.close("score-part");
   out.close("part-list");
+}
+
+// One piece of a note (or rest) as a <note>: its pitch or rest, length, ties, the accidental where
+// `signature` and the accidentals `in_force` in its bar do not give its alteration, its beams,
+// and the words under it where the note begins.
+void write_note(Writer& out, const NotePiece& piece, const ScoreNote& note,
+                const std::map<char, int>& signature, std::map<std::pair<char, int>, int>& in_force,
+                const std::array<std::string_view, 2>& beams) {
+  out.open("note");
+  if (note.pitch) {
+    out.open("pitch");
+    out.leaf("step", std::string(1, note.pitch->step));
+    if (note.pitch->alter != 0) out.leaf("alter", std::to_string(note.pitch->alter));
+    out.leaf("octave", std::to_string(note.pitch->octave));
+    out.close("pitch");
+  } else {
+    out.empty("rest");
+  }
+  out.leaf("duration", std::to_string(piece.units));
+  const bool tied_from = note.pitch && !piece.first;
+  const bool tied_to = note.pitch && !piece.last;
+  if (tied_from) out.empty("tie", "type=\"stop\"");
+  if (tied_to) out.empty("tie", "type=\"start\"");
+  out.leaf("voice", "1");
+  out.leaf("type", type_name(piece.base_units));
+  for (int dot = 0; dot < piece.dots; ++dot) out.empty("dot");
+  if (note.pitch) {
+    const auto place = std::pair{note.pitch->step, note.pitch->octave};
+    const auto signed_alter = signature.find(note.pitch->step);
+    const int expected = in_force.contains(place)          ? in_force[place]
+                         : signed_alter != signature.end() ? signed_alter->second
+                                                           : 0;
+    if (note.pitch->alter != expected && !tied_from) {
+      out.leaf("accidental", accidental_name(note.pitch->alter));
+    }
+    in_force[place] = note.pitch->alter;
+  }
+  for (int level = 0; level < 2; ++level)
+    if (!beams[static_cast<std::size_t>(level)].empty())
+      out.leaf("beam", beams[static_cast<std::size_t>(level)],
+               "number=\"" + std::to_string(level + 1) + "\"");
+  if (tied_from || tied_to) {
+    out.open("notations");
+    if (tied_from) out.empty("tied", "type=\"stop\"");
+    if (tied_to) out.empty("tied", "type=\"start\"");
+    out.close("notations");
+  }
+  if (piece.first) write_lyrics(out, note);
+  out.close("note");
+}
+
+}  // namespace
+
+std::string musicxml_document(const Score& score, const std::string& software) {
+  Writer out;
+  out.raw(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+      "<!DOCTYPE score-partwise PUBLIC \"-//Recordare//DTD MusicXML 4.0 Partwise//EN\" "
+      "\"http://www.musicxml.org/dtds/partwise.dtd\">\n");
+  out.open("score-partwise", "version=\"4.0\"");
+  write_header(out, score, software);
 
   out.open("part", "id=\"P1\"");
   const std::map<char, int> signature = signature_alters(score.key);
@@ -382,47 +436,7 @@ std::string musicxml_document(const Score& score, const std::string& software) {
         write_harmony(out, chord.chord, chord.onset_units - units);  // a division is a unit
       }
       units += piece.units;
-      out.open("note");
-      if (note.pitch) {
-        out.open("pitch");
-        out.leaf("step", std::string(1, note.pitch->step));
-        if (note.pitch->alter != 0) out.leaf("alter", std::to_string(note.pitch->alter));
-        out.leaf("octave", std::to_string(note.pitch->octave));
-        out.close("pitch");
-      } else {
-        out.empty("rest");
-      }
-      out.leaf("duration", std::to_string(piece.units));
-      const bool tied_from = note.pitch && !piece.first;
-      const bool tied_to = note.pitch && !piece.last;
-      if (tied_from) out.empty("tie", "type=\"stop\"");
-      if (tied_to) out.empty("tie", "type=\"start\"");
-      out.leaf("voice", "1");
-      out.leaf("type", type_name(piece.base_units));
-      for (int dot = 0; dot < piece.dots; ++dot) out.empty("dot");
-      if (note.pitch) {
-        const auto place = std::pair{note.pitch->step, note.pitch->octave};
-        const auto signed_alter = signature.find(note.pitch->step);
-        const int expected = in_force.contains(place)          ? in_force[place]
-                             : signed_alter != signature.end() ? signed_alter->second
-                                                               : 0;
-        if (note.pitch->alter != expected && !tied_from) {
-          out.leaf("accidental", accidental_name(note.pitch->alter));
-        }
-        in_force[place] = note.pitch->alter;
-      }
-      for (int level = 0; level < 2; ++level)
-        if (!beams[p][static_cast<std::size_t>(level)].empty())
-          out.leaf("beam", beams[p][static_cast<std::size_t>(level)],
-                   "number=\"" + std::to_string(level + 1) + "\"");
-      if (tied_from || tied_to) {
-        out.open("notations");
-        if (tied_from) out.empty("tied", "type=\"stop\"");
-        if (tied_to) out.empty("tied", "type=\"start\"");
-        out.close("notations");
-      }
-      if (piece.first) write_lyrics(out, note);
-      out.close("note");
+      write_note(out, piece, note, signature, in_force, beams[p]);
     }
     if (b + 1 == bars.size()) {
       out.open("barline", "location=\"right\"");

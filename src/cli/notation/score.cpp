@@ -153,31 +153,26 @@ Result<Transposition> transposition_of(const app::SongRecord& song, const KeyCho
   return Transposition{*own, *named, catalogue::semitones_between(*own, *named)};
 }
 
-Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWords>& stanzas,
-                       const KeyChoice& choice) {
-  Score score;
-  score.number = song.number;
-  score.title = utf8_of(song.title);
-  score.menu_title = utf8_of(song.menu_title);
-  score.reference = utf8_of(song.reference);
-  switch (song.metre) {
-    case catalogue::Metre::four_four:
-      score.metre = {4, 4};
-      break;
+namespace {
+
+Metre metre_of(catalogue::Metre metre) {
+  switch (metre) {
     case catalogue::Metre::three_four:
-      score.metre = {3, 4};
-      break;
+      return {3, 4};
     case catalogue::Metre::six_eight:
-      score.metre = {6, 8};
+      return {6, 8};
+    case catalogue::Metre::four_four:
       break;
   }
-  Result<Transposition> moved = transposition_of(song, choice);
-  if (!moved) return moved.problem();
-  score.key = key_of(moved->to);
-  // Each pitched note's semitone above C of octave 0 and whether its music wrote it as a flat;
-  // spelled once all are known, by where each goes.
-  std::vector<std::pair<int, bool>> sounds;
+  return {4, 4};
+}
 
+// The notes and rests of the song's melody as the music interpreter plays them, into
+// `score.notes` with their ticks and written lengths, and the tempo. `sounds` gets each pitched
+// note's semitone above C of octave 0 and whether its music wrote it as a flat, for spelling
+// once all are known.
+Result<void> place_notes(Score& score, const app::SongRecord& song,
+                         std::vector<std::pair<int, bool>>& sounds) {
   music::MusicState state;
   score.tempo_written = false;
   std::uint64_t tick = 0;
@@ -219,11 +214,11 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
     }
   }
   score.total_ticks = tick;
-  spell_and_move(score, sounds, *moved);
-  if (Result<void> placed = place_chords(score, song, *moved); !placed) return placed.problem();
+  return {};
+}
 
-  // The catalogue counts the pickup in 64ths of a whole note.
-  score.pickup_units = song.pickup * (units_per_whole / catalogue::whole_note);
+// Each stanza's syllables under the pitched notes in order, with the extenders and line ends.
+Result<void> lay_words(Score& score, int song_number, const std::vector<StanzaWords>& stanzas) {
   score.stanza_count = static_cast<int>(stanzas.size());
   for (ScoreNote& note : score.notes) note.lyrics.resize(stanzas.size());
   for (std::size_t stanza = 0; stanza < stanzas.size(); ++stanza) {
@@ -234,10 +229,33 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
       note.lyrics[stanza] = stanzas[stanza][next++];
     }
     if (next < stanzas[stanza].size())
-      return Problem{"song " + std::to_string(song.number) + ", stanza " +
+      return Problem{"song " + std::to_string(song_number) + ", stanza " +
                      std::to_string(stanza + 1) + ": more syllables than notes"};
     mark_extensions_and_lines(score.notes, stanza);
   }
+  return {};
+}
+
+}  // namespace
+
+Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWords>& stanzas,
+                       const KeyChoice& choice) {
+  Score score;
+  score.number = song.number;
+  score.title = utf8_of(song.title);
+  score.menu_title = utf8_of(song.menu_title);
+  score.reference = utf8_of(song.reference);
+  score.metre = metre_of(song.metre);
+  Result<Transposition> moved = transposition_of(song, choice);
+  if (!moved) return moved.problem();
+  score.key = key_of(moved->to);
+  std::vector<std::pair<int, bool>> sounds;
+  if (Result<void> placed = place_notes(score, song, sounds); !placed) return placed.problem();
+  spell_and_move(score, sounds, *moved);
+  if (Result<void> placed = place_chords(score, song, *moved); !placed) return placed.problem();
+  // The catalogue counts the pickup in 64ths of a whole note.
+  score.pickup_units = song.pickup * (units_per_whole / catalogue::whole_note);
+  if (Result<void> laid = lay_words(score, song.number, stanzas); !laid) return laid.problem();
   return score;
 }
 
