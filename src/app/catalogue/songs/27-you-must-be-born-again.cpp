@@ -1,26 +1,31 @@
-// You Must Be Born Again (John 3:3-8): Jesus tells Nicodemus that no one can see the kingdom of
-// God unless they are born again, or from above. Nicodemus asks how anyone can be born when they
-// are old: can they enter their mother's womb a second time? Jesus answers that no one can enter
-// the kingdom unless born of water and the Spirit; flesh gives birth to flesh and the Spirit to
-// spirit, so they should not be surprised that He says they must be born again. The wind blows
-// where it pleases; its sound is heard, but no one can tell where it comes from or where it goes,
-// and so it is with everyone born of the Spirit. Each speaker's words are quoted as his, in the
-// passage's order; the words on being born again are sung once more to close, as a refrain.
+// You Must Be Born Again (John 3:3-8): Jesus tells Nicodemus that unless one is born again he
+// cannot see the kingdom of God; Nicodemus asks how a man can be born when he is old, and enter
+// his mother's womb a second time; Jesus answers that unless one is born of water and Spirit he
+// cannot enter the kingdom, that flesh is born of flesh and spirit of the Spirit, that Nicodemus
+// should not marvel at being told he must be born again, and that, like the wind whose sound is
+// heard though no one can tell where it comes from or where it goes, so is everyone born of the
+// Spirit. The words are the World English Bible's and the King James Version's in the passage's
+// order: Nicodemus' questions and "unless one is born of water and Spirit" and "The wind blows
+// where it wants to" as the WEB has them; "answered and said", "a man", "born again", "the
+// kingdom of God", "marvel", "you cannot tell where it comes from", "so is everyone" from the
+// KJV; our own plain forms for the rest ("Truly, truly, I tell you" for "Verily, verily, I say
+// unto thee", "what is born" for "that which is born", "the sound that it makes" for "the sound
+// thereof"). Each speaker's words are quoted as his; "So do not marvel that I said that you must
+// be born again" comes back at the end as the refrain.
 //
-// G major, 4/4, a quarter-note pickup; one stanza, a line to each four-bar phrase, and no rest: the
-// dialogue runs on as it is spoken, in eighths and quarters with its stresses on beats 1 and 3, and
-// every line ends on a word held over a step, which carries the breath. Jesus' two sayings that
-// begin "Truly" are sung to the same notes, "enter" taking one more than "see": the line climbs to
-// D on "Truly" and "the kingdom of God" falls to a half close. "From above" climbs the scale to D,
-// and the title's words, "unless they are born again" and "you must be born again", come down from
-// D to the tonic on the same notes, "again" held over the last step. Nicodemus' questions sink to
-// the low E and end rising, "old" held up to E and "born" up to B. "Born of the flesh is flesh"
-// lies at the bottom of the voice and "the Spirit" climbs through the chord above it; "the Spirit
-// of God" reaches E both times it comes. The wind rises to E on "pleases"; "you cannot tell where"
-// is sung twice, the second time a third lower, and "where it goes" sinks away to the low D. Three
-// short holds linger inside lines: on "above", on "wind" and on the top of "surprised". The line of
-// the refrain, "So do not be surprised at My saying that you must be born again", comes back note
-// for note to end the song.
+// E minor, 6/8, a quarter-note pickup: the dialogue lilts like the wind it ends on, in eighths
+// and quarters, every stressed syllable on a beat and never a weak one on a downbeat ("IN-to"
+// with "in" on the beat). Each line of the screen is a phrase of four bars (3:5's, the longest,
+// runs six), sung as two lines of two bars where its sense divides, and every line ends on a
+// long note, most of them held over a step, so that the voice rests without a rest. What comes
+// back is what a class learns first: the two sayings of Jesus open alike, "Then Jesus answered
+// and said to him" on the same notes both times and "Unless" springing up to the top E before
+// falling by steps; the refrain, leaping to E on "marvel", comes down the scale to the tonic and
+// is sung twice, note for note, after 3:6 and to close. Nicodemus' questions stay low and end
+// rising, "old?" on the fifth; "flesh" lies at the bottom and "the Spirit" climbs to D above it;
+// "you cannot tell where" is sung twice, the second time a step lower, and "where it goes" sinks
+// to the tonic. Unlike its neighbours it opens with a repeated-note call on the fifth and a
+// falling answer, in a minor key in 6/8, and lies in the octave from E to E.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -28,48 +33,57 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Then Jesus answered him, 'Truly, no one can see the kingdom of God",
-    "Unless they are born from above, unless they are born again.'",
-    "And Nicodemus asked Him, 'How can anyone be born when they are old?",
-    "Can they enter a second time into their mother's womb to be born?'",
-    "And Jesus answered him, 'Truly, no one can enter the kingdom of God",
-    "Unless a person is born of water and born of the Spirit of God;",
-    "For what is born of the flesh is flesh, but the Spirit to spirit gives birth;",
-    "So do not be surprised at My saying that you must be born again.",
-    "The wind blows wherever it pleases, and you hear the sound that it makes,",
-    "You cannot tell where it's coming from, and you cannot tell where it goes;",
-    "And so it is with everyone who is born of the Spirit of God.",
-    "So do not be surprised at My saying that you must be born again.'",
+    "Then Jesus answered and said to him, 'Truly, truly, I tell you,",
+    "Unless a man is born again, he can't see the kingdom of God.'",
+    "Nicodemus said to Him, 'How can a man be born when he is old?",
+    "Can he enter a second time into his mother's womb and be born?'",
+    "Then Jesus answered and said to him, 'Truly, truly, I tell you,",
+    "Unless one is born of water and Spirit, he can't enter the kingdom of God;",
+    "What is born of the flesh is flesh; what is born of the Spirit is spirit.",
+    "So do not marvel that I said that you must be born again.",
+    "The wind blows where it wants to, and you hear the sound that it makes,",
+    "But you cannot tell where it comes from and you cannot tell where it goes;",
+    "And so is everyone who is born of the Spirit.",
+    "So do not marvel that I said that you must be born again.'",
 };
 constexpr std::string_view melody[] = {
-    "T60O2D4G4F+4G4A8B8O3D4C4O2B4A8B8O3C4.O2B8A4G8A8B4A2",
-    "A4G4A8B8O3C4O2B8O3C8D4C8O2B8O3D4C8O2B8O3C4.O2B8A2G2.",
-    "B4G4F+4E4F+4G4.A8B4B4O3C8O2B8A8G8A8B8O3C8C8D4E2",
-    "D8C8O2B4B8A8O3C4O2B4A8G8A8B8A4G4E2.F+8G8A4B2",
-    "D4G4F+4G4A8B8O3D4C4O2B4A8B8O3C4C8O2B8A4G8A8B4A2",
-    "A4G4.A8B4A8B8O3C4O2B4O3D4C8O2B8O3C4O2B8O3C8E4D8C8O2B4A2",
-    "D4G4F+4E4F+8E8D4E4D4G8B8O3D4C8O2B8O3C4O2B8O3C8E4D2",
-    "O2B8O3C8D4D8C8E8D8C8C8D4C8O2B8O3D4C8O2B8O3C4.O2B8A2G2.",
-    "D4G4A4B4A4B4O3C8D8E8D8C8O2B8O3C4O2B4O3D4C8O2B8O3C4O2B2",
-    "O3C4D4C4O2B4A8B8O3C4O2B4A4G8A8B4A4G4F+8G8E4D2",
-    "D4G4A4B4A4B4A8G8A4A8B8O3C4O2B8O3C8E4D8C8O2B4A2",
-    "B8O3C8D4D8C8E8D8C8C8D4C8O2B8O3D4C8O2B8O3C4.O2B8A2G2.",
+    "T60O2B4B4A8G8F+8G8A8B8G8F+4E8B4G8O3C8O2B8A8G4F+4",
+    "B4O3E4D8C8O2B8A8B4A8G8F+8E8G8A8B8O3C8O2B8F+8G4E4",
+    "E8F+8G4F+8E8F+8G8A8B8O3C8O2B4A8B4A8A8G8F+8G4B4",
+    "B8A8G8A8B8O3C4O2B8A4G8B8A8G8F+4G8A8G8F+8F+4E4",
+    "B4B4A8G8F+8G8A8B8G8F+4E8B4G8O3C8O2B8A8G4F+4",
+    "B4O3E8D8C8O2B8A8B8O3C8O2B8A8G8F+4E4G8B4A8B4O3C8O2B4.A4.G8F+4G4E4",
+    "E8F+8G8F+8E8G8F+8A8A4.G8B8O3C8D8C8O2B8O3D8C8O2B8A4B4",
+    "G16A16B8O3E4.D8C8O2B8A4G8A8B8O3C8O2B4A8F+4.E2",
+    "E4B8A8G8A4G8F+4E8F+8G8A8B4A8O3C8O2B8A8B4G4",
+    "B8A8G8A8B8O3C8O2B8A8G4F+8E8A8G8F+8G8A8B8A8G8F+4E4",
+    "G16A16B8O3C4O2B8A4.G4.A8B4O3C8O2B8A8B8G4E2",
+    "G16A16B8O3E4.D8C8O2B8A4G8A8B8O3C8O2B4A8F+4.E2",
 };
 constexpr std::string_view stanza[] = {
-    "Then Je -- sus an -- swered him, 'Tru -- ly, no one can see the king -- dom of God _",
-    "Un -- less they are born from a -- bove, _ un -- less they are born a -- gain.' _",
-    "And Ni -- co -- de -- mus asked Him, 'How can an -- y -- one be born when they are old? _",
-    "Can they en -- ter a sec -- ond time in -- to their moth -- er's womb to be born?' _",
-    "And Je -- sus an -- swered him, 'Tru -- ly, no one can en -- ter the king -- dom of God _",
-    "Un -- less a per -- son is born of wa -- ter and born of the Spir -- it of God; _",
-    "For what is born of the flesh is flesh, but the Spir -- it to spir -- it gives birth; _",
-    "So do not be sur -- prised _ at My say -- ing that you must be born a -- gain. _",
-    "The wind _ blows wher -- ev -- er it pleas -- es, and you hear the sound that it makes, _",
-    "You can -- not tell where it's com -- ing from, and you can -- not tell where it goes; _",
-    "And so it is with ev -- er -- y -- one who is born of the Spir -- it of God. _",
-    "So do not be sur -- prised _ at My say -- ing that you must be born a -- gain.' _",
+    "Then Je -- sus an -- swered and said _ to him, _ / 'Tru -- ly, tru -- ly, I tell you,",
+    "Un -- less a man _ is born a -- gain, _ / he can't see the king -- dom of God.' _",
+    "Ni -- co -- de -- mus said to Him, / 'How can a man be born _ when he is old? _",
+    "Can he en -- ter a sec -- ond time _ / in -- to his moth -- er's womb and be born?' _",
+    "Then Je -- sus an -- swered and said _ to him, _ / 'Tru -- ly, tru -- ly, I tell you,",
+    "Un -- less one is born _ of wa -- ter and Spir -- it, _ / he can't _ en -- ter the king -- "
+    "dom of God; _",
+    "What is born of the flesh _ is flesh; _ / what is born of the Spir -- it is spir -- it.",
+    "So do not mar -- vel that I said that you must be born _ a -- gain.",
+    "The wind _ blows where it wants to, _ and you hear the sound that it makes, _",
+    "But you can -- not tell where _ it comes from _ and you can -- not tell where _ it goes; _",
+    "And so is ev -- ery -- one _ who is born of the Spir -- it. _",
+    "So do not mar -- vel that I said that you must be born _ a -- gain.'",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | Em . | Am B7 | Em C | Em B7",  "Em | Em Am | Em . | C Am | Em",
+    "Em | Em . | Am G | Em B7 | Em",    "Em | Em C | Am Em | D B7 | . Em",
+    "Em | Em . | Am B7 | Em C | Em B7", "Em | Em G | Am Em | Em . | Em G | Am . | Em",
+    "Em | Em . | Am G | G D | Am B7",   "Em | C G | Am . | Em B7 | Em",
+    "Em | Em Am | B7 . | Em C | Em",    "Em | Em C | G Em | Bm Em | B7 Em",
+    "Em | C Am | G D | Am B7 | Em",     "Em | C G | Am . | Em B7 | Em",
+};
 }  // namespace
 
 namespace {
@@ -106,10 +120,11 @@ const SongRecord song_27 = {
     .strokes = strokes,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "G major",
-    .metre = Metre::four_four,
+    .key = "E minor",
+    .metre = Metre::six_eight,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
