@@ -24,8 +24,8 @@
 // is sung twice, note for note, after 3:6 and to close. Nicodemus' questions stay low and end
 // rising, "old?" on the fifth; "flesh" lies at the bottom and "the Spirit" climbs to D above it;
 // "you cannot tell where" is sung twice, the second time a step lower, and "where it goes" sinks
-// to the tonic. Unlike its neighbours it opens with a repeated-note call on the fifth and a
-// falling answer, in a minor key in 6/8, and lies in the octave from E to E.
+// to the tonic. Good Sense shares its key, metre and compass, E to E, but not its face: this
+// song opens with a leap from the tonic to the fifth on "Jesus" and an answer falling by steps.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -47,11 +47,11 @@ constexpr std::string_view lyrics[] = {
     "So do not marvel that I said that you must be born again.'",
 };
 constexpr std::string_view melody[] = {
-    "T60O2B4B4A8G8F+8G8A8B8G8F+4E8B4G8O3C8O2B8A8G4F+4",
+    "T60O2E4B4A8B8G8A8B8A8G8F+4E8B4G8O3C8O2B8A8G4F+4",
     "B4O3E4D8C8O2B8A8B4A8G8F+8E8G8A8B8O3C8O2B8F+8G4E4",
     "E8F+8G4F+8E8F+8G8A8B8O3C8O2B4A8B4A8A8G8F+8G4B4",
     "B8A8G8A8B8O3C4O2B8A4G8B8A8G8F+4G8A8G8F+8F+4E4",
-    "B4B4A8G8F+8G8A8B8G8F+4E8B4G8O3C8O2B8A8G4F+4",
+    "E4B4A8B8G8A8B8A8G8F+4E8B4G8O3C8O2B8A8G4F+4",
     "B4O3E8D8C8O2B8A8B8O3C8O2B8A8G8F+4E4G8B4A8B4O3C8O2B4.A4.G8F+4G4E4",
     "E8F+8G8F+8E8G8F+8A8A4.G8B8O3C8D8C8O2B8O3D8C8O2B8A4B4",
     "G16A16B8O3E4.D8C8O2B8A4G8A8B8O3C8O2B4A8F+4.E2",
@@ -77,9 +77,9 @@ constexpr std::string_view stanza[] = {
 };
 constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
-    "- | Em . | Am B7 | Em C | Em B7",  "Em | Em Am | Em . | C Am | Em",
+    "- | Em . | Em B7 | Em C | Em B7",  "Em | Em Am | Em . | C Am | Em",
     "Em | Em . | Am G | Em B7 | Em",    "Em | Em C | Am Em | D B7 | . Em",
-    "Em | Em . | Am B7 | Em C | Em B7", "Em | Em G | Am Em | Em . | Em G | Am . | Em",
+    "Em | Em . | Em B7 | Em C | Em B7", "Em | Em G | Am Em | Em . | Em G | Am . | Em",
     "Em | Em . | Am G | G D | Am B7",   "Em | C G | Am . | Em B7 | Em",
     "Em | Em Am | B7 . | Em C | Em",    "Em | Em C | G Em | Bm Em | B7 Em",
     "Em | C Am | G D | Am B7 | Em",     "Em | C G | Am . | Em B7 | Em",
