@@ -71,7 +71,7 @@ struct LoopingTune {
     static constexpr std::uint16_t divisors[] = {2259, 2008, 1807, 1694, 1506, 1355, 1205, 1129};
     const std::uint32_t k = tick_count++;
     if (k % 87 == 0) set_tone_divisor(*engine, divisors[k / 87 % 8]);
-    if (k % 87 == 76) set_tone_divisor(*engine, silent_divisor);
+    if (k % 87 == 76) set_tone_divisor(*engine, platform::inaudible_divisor);
   }
 };
 

@@ -16,7 +16,8 @@
 
 namespace velloran::music {
 
-inline constexpr std::uint16_t rest_divisor = 36;  // 33144 Hz, above hearing; also the floor
+// A rest sounds the inaudible divisor; it is also the floor of every note's divisor.
+inline constexpr std::uint16_t rest_divisor = platform::inaudible_divisor;
 
 // One queued tone or rest.
 struct NoteEntry {

@@ -39,12 +39,16 @@ class TickSource {
   virtual void wait_for_news(const std::atomic<std::uint32_t>& news, std::uint32_t seen) = 0;
 };
 
+// The divisor of rests and silent parts: 1193180 / 36 = 33144 Hz, far above hearing. The
+// speaker's renderers may render it as silence; the music never asks for a higher note.
+inline constexpr std::uint16_t inaudible_divisor = 36;
+
 class ToneGenerator {
  public:
   virtual ~ToneGenerator() = default;
-  // Gate and speaker on, channel 2 at divisor 36 (inaudible).
+  // Gate and speaker on, channel 2 at the inaudible divisor.
   virtual void speaker_on() = 0;
-  // A square wave of 1193180 / divisor Hz; divisor 36 may be rendered as silence.
+  // A square wave of 1193180 / divisor Hz; the inaudible divisor may be rendered as silence.
   virtual void set_tone_divisor(std::uint16_t divisor) = 0;
   virtual void speaker_off() = 0;
 };

@@ -49,7 +49,7 @@ struct ScriptPlayer {
     if (pending_silent != 0) {
       phase_left = pending_silent;
       pending_silent = 0;
-      tone->set_tone_divisor(platform::audio::silent_divisor);
+      tone->set_tone_divisor(platform::inaudible_divisor);
       return;
     }
     if (next_note == notes.size()) {
@@ -62,7 +62,7 @@ struct ScriptPlayer {
     const ScriptNote& note = notes[next_note++];
     phase_left = note.sounding_ticks;
     pending_silent = note.silent_ticks;
-    tone->set_tone_divisor(std::max<std::uint16_t>(note.divisor, platform::audio::silent_divisor));
+    tone->set_tone_divisor(std::max<std::uint16_t>(note.divisor, platform::inaudible_divisor));
   }
 
   // Appends notes (masking the tick) and starts the player if it is idle.

@@ -321,7 +321,7 @@ void emit_samples(SpeakerEngine& engine, float* out, std::size_t frames) {
 bool divisor_sounds(std::uint16_t divisor, std::uint32_t rate) {
   // Up to 0.4 of the rate (19.2 kHz at 48 kHz) the band-limited edges carry the tone cleanly.
   const std::uint64_t count = timer_count(divisor);
-  return count > silent_divisor && std::uint64_t{timer_clock_hz} * 5 < count * rate * 2;
+  return count > inaudible_divisor && std::uint64_t{timer_clock_hz} * 5 < count * rate * 2;
 }
 
 namespace {
@@ -367,7 +367,7 @@ void reset_engine(SpeakerEngine& engine, const RenderOptions& options, bool buil
   engine.high = true;
   engine.edges_due = false;
   engine.off_at_edge = false;
-  engine.divisor = silent_divisor;
+  engine.divisor = inaudible_divisor;
   engine.divisor_waiting = false;
   engine.next_edge = 0;
   engine.level = 0;
@@ -445,14 +445,14 @@ void stop_fast_ticks(SpeakerEngine& engine) {
 }
 
 void speaker_on(SpeakerEngine& engine) {
-  // Channel 2 restarts at divisor 36 with its output high.
+  // Channel 2 restarts at the inaudible divisor with its output high.
   engine.gate = true;
   engine.off_at_edge = false;
-  engine.divisor = silent_divisor;
+  engine.divisor = inaudible_divisor;
   engine.divisor_waiting = false;
   engine.high = true;
   engine.next_edge =
-      engine.now + std::uint64_t{half_cycle(silent_divisor, true)} * engine.options.rate;
+      engine.now + std::uint64_t{half_cycle(inaudible_divisor, true)} * engine.options.rate;
   engine.edges_due = false;
   move_level(engine, 0);
 }

@@ -37,8 +37,6 @@ inline constexpr double step_cutoff = 0.44;
 // (the jump is far below the least step of a 24-bit sample).
 inline constexpr double settled_level = 1e-9;
 inline constexpr std::uint64_t settle_run_frames = 64;
-// Rests and silent parts use this divisor (33 kHz); it is never heard.
-inline constexpr std::uint16_t silent_divisor = 36;
 
 struct RenderOptions {
   std::uint32_t rate = default_sample_rate;
@@ -75,8 +73,8 @@ struct SpeakerEngine {
   bool high = true;
   bool edges_due = false;    // boundaries are being walked (a tone sounds or a change waits)
   bool off_at_edge = false;  // speaker_off waits for the end of the half-cycle
-  std::uint16_t divisor = silent_divisor;
-  std::uint16_t next_divisor = silent_divisor;
+  std::uint16_t divisor = inaudible_divisor;
+  std::uint16_t next_divisor = inaudible_divisor;
   bool divisor_waiting = false;  // next_divisor loads at the next boundary
   std::uint64_t next_edge = 0;   // subclocks
   int level = 0;                 // -1, 0 or +1: the output the last edge left

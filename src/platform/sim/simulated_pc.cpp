@@ -146,7 +146,7 @@ void SimulatedPc::wait_for_news(const std::atomic<std::uint32_t>& news, std::uin
 
 void SimulatedPc::speaker_on() {
   speaker_on_ = true;
-  if (keep_tone_log_) tone_log_.push_back({now_, ToneEvent::Kind::speaker_on, 36});
+  if (keep_tone_log_) tone_log_.push_back({now_, ToneEvent::Kind::speaker_on, inaudible_divisor});
 }
 
 void SimulatedPc::set_tone_divisor(std::uint16_t divisor) {
