@@ -310,6 +310,8 @@ TEST(LeadersCommandLine, WrongKeysAndNamesAreOneLineAndStatus2) {
            notation::format_names() + " (or --format FMT)\n"},
       {{"export", "--accompaniment", "5", "song.wav"},
        "velloran: --accompaniment goes with MIDI files (mid, kar)\n"},
+      {{"export", "--accompaniment", "--all", "songs", "--format", "ly"},
+       "velloran: --accompaniment goes with MIDI files (mid, kar)\n"},
       {{"play", "--mute", "--key", "D", "--string", "C"},
        "velloran: --key moves songs; a music string has no key\n"},
       {{"show", "5", "--transpose", "12"},

@@ -425,9 +425,16 @@ Outcome export_command(const Request& request) {
   remove_temporary_files_on_signals();
   const WavSettings settings{request.rate, request.format};
   const notation::NotationChoices choices = notation_choices(request);
-  if (request.all)
-    return export_all(request.target, settings,
-                      request.file_format.value_or(notation::SongFormat::wav), choices);
+  auto takes_accompaniment = [&](notation::SongFormat format) {
+    return !request.accompaniment || format == notation::SongFormat::midi ||
+           format == notation::SongFormat::karaoke;
+  };
+  if (request.all) {
+    const notation::SongFormat format = request.file_format.value_or(notation::SongFormat::wav);
+    if (!takes_accompaniment(format))
+      return refused("--accompaniment goes with MIDI files (mid, kar)");
+    return export_all(request.target, settings, format, choices);
+  }
   const MelodyChoice& choice = request.melodies.front();
   const std::optional<notation::SongFormat> named =
       request.file_format ? request.file_format : notation::format_of_file(request.target);
@@ -437,8 +444,7 @@ Outcome export_command(const Request& request) {
                    ", which names no format written here: " + notation::format_names() +
                    " (or --format FMT)");
   const notation::SongFormat format = *named;
-  if (request.accompaniment && format != notation::SongFormat::midi &&
-      format != notation::SongFormat::karaoke)
+  if (!takes_accompaniment(format))
     return refused("--accompaniment goes with MIDI files (mid, kar)");
   if (format != notation::SongFormat::wav) {
     if (choice.song == 0) return value_error("a music string is exported as WAV only");
