@@ -1,19 +1,20 @@
-// One Body (Ephesians 4:4-6): there is one body and one Spirit, just as you were called to one
-// hope when you were called; one Lord, one faith, one baptism; one God and Father of all, who is
-// over all and through all and in all. The song sings the passage's list in its order and sings
-// the first of its three groups again, with the Lord, the faith and the God who is over all,
-// before it ends: the sevenfold "one" is what it is about.
+// One Body (Ephesians 4:4-6): there is one body and one Spirit, even as you also were called in
+// one hope of your calling; one Lord, one faith, one baptism; one God and Father of all, who is
+// over all and through all and in us all. The words are the World English Bible's, in its order,
+// the "and" between body and Spirit left out as the list goes on without it; "you also" is
+// shortened to "you" and "who is over all" to "over all". The song sings "One Lord, one faith, one
+// baptism, One God and Father of all" again at its end, on the same notes, as the refrain a class
+// can join.
 //
-// D major, 6/8, a dotted-quarter pickup; one stanza, nine lines in four phrases. Every "one" and
-// every thing it names stands on one of the bar's two beats, "one" a dotted quarter, so the word
-// is heard again and again, as in the letter. "Spirit one" and "baptism one" turn the phrase
-// round so that the line closes on its stress. The first phrase leaps up to D on "one" and steps
-// down through "body" and "Spirit", then climbs the scale to D on "called" and comes to a half
-// close on "hope". "One body, one Spirit, one hope" rises to E on "Spirit" and closes on the high
-// tonic; it comes back on the same notes to open the last phrase. The third phrase starts low for
-// the Lord, the faith and the baptism, and climbs from "Father of all" to the peak, E, on "through
-// all", falling to the leading note. The last line walks down the scale from "hope", a note for
-// each "one", to the low tonic on "God".
+// A major, 6/8, a dotted-quarter pickup; one stanza, nine lines in four phrases. Every "one" and
+// every thing it names stands on one of the bar's two beats, "one" a dotted quarter in the first
+// line, so that the word is heard again and again, as in the letter. The song opens on the tonic
+// and climbs by steps through "one body, one Spirit" to the top E on "hope", where it breathes;
+// "Of your calling" comes down to the tonic. The refrain climbs from the low E, "one" by "one", to
+// the top E on "One God" and comes home to the tonic on "all", held; "Over all and through all"
+// rises again to E and "And in us all" settles on the tonic, before the refrain comes back, begun
+// half a bar earlier, as the close. It is the book's one song in A major in 6/8, and no other
+// opens with its two steps up from the tonic and down again.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -21,30 +22,35 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "There is one body, Spirit one,",
-    "Just as you were called to one hope",
-    "When you were called;",
-    "One body, one Spirit, one hope.",
-    "One Lord, one faith, baptism one,",
+    "There is one body, one Spirit,",
+    "Even as you were called in one hope",
+    "Of your calling:",
+    "One Lord, one faith, one baptism,",
     "One God and Father of all,",
-    "Over all and through all, in all;",
-    "One body, one Spirit, one hope,",
-    "One Lord, one faith, one God.",
+    "Over all and through all",
+    "And in us all.",
+    "One Lord, one faith, one baptism,",
+    "One God and Father of all.",
 };
 constexpr std::string_view melody[] = {
-    "T60P8O2A8A8O3D4.C+4O2B8A4G8F+4.G4A8B4O3C+8D4C+8O2B4.A4.",
-    "P8O2F+16G16A8B4.A4.O3D4C+8O2B4.O3E4D8C+4.D4.",
-    "O2D4.F+4.E4.G4.F+4E8D4.A4.B4A8G8F+8G8A4.B4O3C+8D4C+8D4.E4.D4.C+4.",
-    "O2A4.O3D4C+8O2B4.O3E4D8C+4.D4.O2B4.A4.G4.F+4.E2.D2.",
+    "T60P8O2A8B8O3C+4.O2B4A8O3D4.C+4O2B8O3C+4O2B8A8G+8A8B4O3C+8D4.E4.",
+    "P8O3D8C+8O2B4O3C+8O2A4.E4A8B4O3C+8D4.C+4O2B8O3E4.D4C+8O2B8A8G+8B4.A4.",
+    "O2A4B8O3C+4.O2B4O3C+8E4.C+8O2B16A16G+8B8A4",
+    "O2E4A8B4O3C+8D4.C+4O2B8O3E4.D4C+8O2B8A8G+8B4.A2.",
 };
 constexpr std::string_view stanza[] = {
-    "There is one bod -- y, Spir -- it one, Just as you were called to one hope",
-    "When you were called; One bod -- y, one Spir -- it, one hope.",
-    "One Lord, one faith, bap -- tism one, One God and Fa -- ther of all, O -- ver all and "
-    "through all, in all;",
-    "One bod -- y, one Spir -- it, one hope, One Lord, one faith, one God.",
+    "There is one bod -- y, one Spir -- it, E -- ven as you were called in one hope",
+    "Of your call _ -- ing: One Lord, one faith, one bap -- tism, One God and Fa -- ther of all, _",
+    "O -- ver all and through all _ And in us all. _",
+    "One Lord, one faith, one bap -- tism, One God and Fa -- ther of all. _",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | A E | D A | A E | E D | E",
+    "D | E A | A E | D A | A D | E7 . | A",
+    "A | A . | A E | A",
+    "A | E D | A . | D E | E7 A | .",
+};
 }  // namespace
 
 namespace {
@@ -72,10 +78,11 @@ const SongRecord song_13 = {
     .strokes = strokes,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "D major",
+    .key = "A major",
     .metre = Metre::six_eight,
     .pickup = Length::dotted_quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
