@@ -167,6 +167,45 @@ std::optional<KeyCode> ctrl_key_of_ascii(std::uint8_t c) {
   }
 }
 
+KeyPress press_of_control_key(ControlKey key, KeyModifiers modifiers) {
+  const auto pressed = [](KeyCode code) { return KeyPress{PressKind::key, code}; };
+  switch (key) {
+    case ControlKey::enter:
+      if (modifiers.alt) return {PressKind::full_screen, {}};
+      if (modifiers.ctrl) return pressed({10, scan::enter});
+      return pressed(key_of_ascii(13));
+    case ControlKey::escape:
+      return pressed(modifiers.alt ? KeyCode{0, scan::escape} : key_of_ascii(27));
+    case ControlKey::backspace:
+      if (modifiers.alt) return pressed(*alt_key_of_ascii(8));
+      return pressed(modifiers.ctrl ? KeyCode{127, scan::backspace} : key_of_ascii(8));
+    case ControlKey::tab:
+      if (modifiers.alt) return pressed(*alt_key_of_ascii(9));
+      if (modifiers.ctrl) return pressed({0, 0x94});
+      return pressed(modifiers.shift ? KeyCode{0, scan::tab} : key_of_ascii(9));
+    case ControlKey::break_key:
+      // Ctrl+Break; Break (Pause) alone holds a real PC and gives no key.
+      return modifiers.ctrl ? pressed({0, 0}) : KeyPress{};
+  }
+  return {};
+}
+
+KeyPress press_of_named_key(NamedKey key, KeyModifiers modifiers) {
+  return {PressKind::key, key_of_named(key, modifiers)};
+}
+
+KeyPress press_of_character_key(std::uint8_t us_character, KeyModifiers modifiers) {
+  if (modifiers.alt) {
+    if (const auto code = alt_key_of_ascii(us_character)) return {PressKind::key, *code};
+    return {};
+  }
+  if (modifiers.ctrl) {
+    if (const auto code = ctrl_key_of_ascii(us_character)) return {PressKind::key, *code};
+    return {};
+  }
+  return {PressKind::character, {}};
+}
+
 std::optional<KeyCode> key_of_typed_character(char32_t character) {
   if (character < 32 || character == 127) return std::nullopt;
   const std::optional<std::uint8_t> code = cp437_of_unicode(character);

@@ -63,6 +63,29 @@ std::optional<KeyCode> alt_key_of_ascii(std::uint8_t byte);
 // control character the PC keyboard gives; nullopt for keys the BIOS gives none.
 std::optional<KeyCode> ctrl_key_of_ascii(std::uint8_t us_character);
 
+// What a key press comes to, by the rules that every host keyboard with key presses shares (the
+// window's and the page's): a keystroke, Alt+Enter's full screen, a character that the host types
+// by its own layout, or nothing.
+enum class PressKind { key, full_screen, character, nothing };
+struct KeyPress {
+  PressKind kind = PressKind::nothing;
+  KeyCode key{};  // for PressKind::key
+};
+
+// The keys with rules of their own.
+enum class ControlKey { enter, escape, backspace, tab, break_key };
+
+// Enter (Alt+Enter is full screen, Ctrl+Enter a line feed), Escape, Backspace, Tab (Shift+Tab is
+// back tab) and Break (only Ctrl+Break is a key) with these modifiers.
+KeyPress press_of_control_key(ControlKey key, KeyModifiers modifiers);
+
+// A named key with these modifiers: always a key.
+KeyPress press_of_named_key(NamedKey key, KeyModifiers modifiers);
+
+// A character key, by the unshifted US character of its place (0 for none): with Alt or Ctrl the
+// BIOS's code or nothing; without them the character it types, by the host's layout.
+KeyPress press_of_character_key(std::uint8_t us_character, KeyModifiers modifiers);
+
 // The keystroke of one typed character (by the host's layout): code page 437 with the scan code
 // of the US key; nullopt for characters the code page lacks and for control characters (their
 // keys come from the key press).

@@ -82,8 +82,31 @@ std::optional<char32_t> typed_character(std::string_view key) {
   return characters[0];
 }
 
-DomResult key(KeyCode code) {
-  return {DomMeaning::key, code};
+std::optional<host::ControlKey> control_key_of(std::string_view key) {
+  if (key == "Enter") return host::ControlKey::enter;
+  if (key == "Escape") return host::ControlKey::escape;
+  if (key == "Backspace") return host::ControlKey::backspace;
+  if (key == "Tab") return host::ControlKey::tab;
+  if (key == "Pause" || key == "Cancel") return host::ControlKey::break_key;
+  return std::nullopt;
+}
+
+// The press as the page takes it; a typed character by the host's layout, from the key's name.
+DomResult result_of(const host::KeyPress& press, std::string_view key) {
+  switch (press.kind) {
+    case host::PressKind::key:
+      return {DomMeaning::key, press.key};
+    case host::PressKind::full_screen:
+      return {DomMeaning::full_screen, {}};
+    case host::PressKind::character:
+      if (const auto character = typed_character(key))
+        if (const auto typed = host::key_of_typed_character(*character))
+          return {DomMeaning::key, *typed};
+      break;
+    case host::PressKind::nothing:
+      break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -99,41 +122,13 @@ DomResult key_of_dom(const DomKey& press) {
   const bool alt = press.alt && !alt_graph;
   const bool ctrl = press.ctrl && !alt_graph;
   const host::KeyModifiers modifiers{press.shift, ctrl, alt};
-  if (press.key == "Enter") {
-    if (alt) return {DomMeaning::full_screen, {}};
-    if (ctrl) return key({10, scan::enter});
-    return key(host::key_of_ascii(13));
+  if (const auto control = control_key_of(press.key)) {
+    return result_of(host::press_of_control_key(*control, modifiers), press.key);
   }
-  if (const auto named = named_of(press.key)) return key(host::key_of_named(*named, modifiers));
-  if (press.key == "Escape") return key(alt ? KeyCode{0, scan::escape} : host::key_of_ascii(27));
-  if (press.key == "Backspace") {
-    if (alt) return key(*host::alt_key_of_ascii(8));
-    return key(ctrl ? KeyCode{127, scan::backspace} : host::key_of_ascii(8));
+  if (const auto named = named_of(press.key)) {
+    return result_of(host::press_of_named_key(*named, modifiers), press.key);
   }
-  if (press.key == "Tab") {
-    if (alt) return key(*host::alt_key_of_ascii(9));
-    if (ctrl) return key({0, 0x94});
-    return key(press.shift ? KeyCode{0, scan::tab} : host::key_of_ascii(9));
-  }
-  if (press.key == "Pause" || press.key == "Cancel") {
-    return ctrl ? key({0, 0}) : DomResult{};  // Ctrl+Break
-  }
-  if (alt) {
-    if (const auto alt_key = host::alt_key_of_ascii(us_character_of(press.code))) {
-      return key(*alt_key);
-    }
-    return {};
-  }
-  if (ctrl) {
-    if (const auto ctrl_code = host::ctrl_key_of_ascii(us_character_of(press.code))) {
-      return key(*ctrl_code);
-    }
-    return {};
-  }
-  if (const auto character = typed_character(press.key)) {
-    if (const auto typed = host::key_of_typed_character(*character)) return key(*typed);
-  }
-  return {};
+  return result_of(host::press_of_character_key(us_character_of(press.code), modifiers), press.key);
 }
 
 }  // namespace velloran::platform::web

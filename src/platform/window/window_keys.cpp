@@ -104,14 +104,37 @@ std::uint8_t us_character_of(SDL_Scancode scancode) {
   }
 }
 
-// Ctrl with a character key: the control character of the PC keyboard; nullopt for keys the
-// BIOS gives nothing for.
-std::optional<KeyCode> ctrl_key(SDL_Scancode scancode) {
-  return host::ctrl_key_of_ascii(us_character_of(scancode));
+std::optional<host::ControlKey> control_key_of_scancode(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER:
+      return host::ControlKey::enter;
+    case SDL_SCANCODE_ESCAPE:
+      return host::ControlKey::escape;
+    case SDL_SCANCODE_BACKSPACE:
+      return host::ControlKey::backspace;
+    case SDL_SCANCODE_TAB:
+      return host::ControlKey::tab;
+    case SDL_SCANCODE_PAUSE:
+      return host::ControlKey::break_key;
+    default:
+      return std::nullopt;
+  }
 }
 
-PressResult key(KeyCode code) {
-  return {PressMeaning::key, code};
+PressResult result_of(const host::KeyPress& press) {
+  switch (press.kind) {
+    case host::PressKind::key:
+      return {PressMeaning::key, press.key};
+    case host::PressKind::full_screen:
+      return {PressMeaning::full_screen, {}};
+    case host::PressKind::character:
+      return {PressMeaning::text_follows, {}};
+    case host::PressKind::nothing:
+      break;
+  }
+  return {};
 }
 
 }  // namespace
@@ -121,46 +144,14 @@ PressResult key_of_press(const SDL_Keysym& keysym) {
   const Uint16 mod = keysym.mod;
   // AltGr types characters of its own: it counts as no Alt.
   const bool alt = (mod & KMOD_ALT) != 0 && (mod & KMOD_MODE) == 0;
-  const bool ctrl = (mod & KMOD_CTRL) != 0;
-  const bool shift = (mod & KMOD_SHIFT) != 0;
-  const host::KeyModifiers modifiers{shift, ctrl, alt};
-  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER ||
-                     scancode == SDL_SCANCODE_RETURN2;
-  if (enter) {
-    if (alt) return {PressMeaning::full_screen, {}};
-    if (ctrl) return key({10, scan::enter});
-    return key(host::key_of_ascii(13));
+  const host::KeyModifiers modifiers{(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, alt};
+  if (const auto control = control_key_of_scancode(scancode)) {
+    return result_of(host::press_of_control_key(*control, modifiers));
   }
   if (const auto named = named_of_scancode(scancode, (mod & KMOD_NUM) != 0)) {
-    return key(host::key_of_named(*named, modifiers));
+    return result_of(host::press_of_named_key(*named, modifiers));
   }
-  switch (scancode) {
-    case SDL_SCANCODE_ESCAPE:
-      return key(alt ? KeyCode{0, scan::escape} : host::key_of_ascii(27));
-    case SDL_SCANCODE_BACKSPACE:
-      if (alt) return key(*host::alt_key_of_ascii(8));
-      return key(ctrl ? KeyCode{127, scan::backspace} : host::key_of_ascii(8));
-    case SDL_SCANCODE_TAB:
-      if (alt) return key(*host::alt_key_of_ascii(9));
-      if (ctrl) return key({0, 0x94});
-      return key(shift ? KeyCode{0, scan::tab} : host::key_of_ascii(9));
-    case SDL_SCANCODE_PAUSE:
-      // Ctrl+Break; Pause alone holds a real PC and gives no key.
-      return ctrl ? key({0, 0}) : PressResult{};
-    default:
-      break;
-  }
-  if (alt) {
-    if (const auto alt_key = host::alt_key_of_ascii(us_character_of(scancode))) {
-      return key(*alt_key);
-    }
-    return {};
-  }
-  if (ctrl) {
-    if (const auto ctrl_code = ctrl_key(scancode)) return key(*ctrl_code);
-    return {};
-  }
-  return {PressMeaning::text_follows, {}};
+  return result_of(host::press_of_character_key(us_character_of(scancode), modifiers));
 }
 
 std::optional<KeyCode> key_of_text(char32_t character) {
