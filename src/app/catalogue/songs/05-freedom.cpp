@@ -1,14 +1,17 @@
-// Freedom! (Galatians 5:1): it is for freedom that Christ has set us free; stand firm, then, and do
-// not be burdened again by a yoke of slavery. The song keeps that order: the gift, the command to
-// stand, the warning against the yoke, and the gift again as the reason to stand.
+// Freedom! (Galatians 5:1): stand firm therefore in the liberty by which Christ has made us free,
+// and don't be entangled again with a yoke of bondage. Our own paraphrase: "for liberty He has set
+// us free" is the verse's first clause as the older manuscripts read it, "stand firm" and
+// "liberty" are the World English Bible's words, and the yoke and the slavery come in its order:
+// the gift, the command to stand, the warning against the yoke, the gift again as the reason.
 //
 // C major, 4/4, an eighth-note pickup; one stanza, eight lines in four phrases. The cry "Freedom!
 // Freedom!" is a rising fanfare in dotted quarters (G E, then C G an octave's reach higher), and
 // "Christ has set us free" runs up in eighths to the tonic; the same line comes back, on the same
-// notes, to open the last phrase, so that the refrain is what people carry home. "Stand firm,
-// then!" climbs step by step to E; "Let no one lay the yoke on you" falls a whole octave of steps,
-// as if the load were laid down. The third phrase reaches the one high note, F, on "slave", and
-// holds "again" over a falling step; the last line settles from D to the tonic on "free!".
+// notes, to open the last phrase, so that the refrain is what people carry home. "Stand firm and
+// keep your liberty" climbs step by step to E; "Let no one lay the yoke on you" falls a whole
+// octave of steps, as if the load were laid down. The third phrase reaches the one high note, F,
+// on "slave", and holds "again" over a falling step; "Nor let its burden weigh you down" sinks to
+// G, and the last line settles from D to the tonic on "free!".
 
 #include "app/catalogue/screen_parts.h"
 
@@ -17,11 +20,11 @@ namespace velloran::app::catalogue {
 namespace {
 constexpr std::string_view lyrics[] = {
     "Freedom! Freedom! Christ has set us free,",
-    "It is for freedom He set us free;",
-    "Stand firm, then! Hold your ground, and stand;",
+    "For liberty He has set us free;",
+    "Stand firm and keep your liberty;",
     "Let no one lay the yoke on you;",
     "And never be a slave again,",
-    "Nor let its burden bind you more;",
+    "Nor let its burden weigh you down;",
     "Freedom! Freedom! Christ has set us free,",
     "Stand firm, for you are free!",
 };
@@ -32,12 +35,18 @@ constexpr std::string_view melody[] = {
     "P8G4.E8O3C4.O2G8A8G8A8B8O3C4.O2G8O3C4O2B4A4B4O3D4C2P8",
 };
 constexpr std::string_view stanza[] = {
-    "Free -- dom! Free -- dom! Christ has set us free, It is for free -- dom He set us free;",
-    "Stand firm, then! Hold your ground, and stand; Let no one lay the yoke on you;",
-    "And nev -- er be a slave a -- gain, _ Nor let its bur -- den bind you more;",
+    "Free -- dom! Free -- dom! Christ has set us free, For lib -- er -- ty He has set us free;",
+    "Stand firm and keep your lib -- er -- ty; Let no one lay the yoke on you;",
+    "And nev -- er be a slave a -- gain, _ Nor let its bur -- den weigh you down;",
     "Free -- dom! Free -- dom! Christ has set us free, Stand firm, for you are free! _",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | C . . . | F G C . | F G C G | G F C .",
+    "C | C . F G | Am G C G | Am Em F C | Dm C G .",
+    "G | C . . G | F C G . | Am G C F | C . G7 . C . .",
+    "C | C . . . | F G C . | C Em F G | G7 . C . . . .",
+};
 }  // namespace
 
 namespace {
@@ -86,6 +95,7 @@ const SongRecord song_05 = {
     .metre = Metre::four_four,
     .pickup = Length::eighth,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
