@@ -6,7 +6,9 @@
 // rise from the low E and fall back; the two answering lines, "He is near to hear me pray" and
 // "He will comfort, hold me near", are the same line of music, a gentle climb to C sharp that
 // settles on the tonic, and each is followed by a breath. The third line starts from the top, E,
-// as if everything were poured out; the last comes home to the tonic on "friend".
+// as if everything were poured out; the last comes home to the tonic on "friend". Unlike its
+// neighbours it opens with the leap of a fourth from the low E, the call of "I can", and it alone
+// keeps the long-short lilt from its first bar to its last.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -29,6 +31,11 @@ constexpr std::string_view stanza[] = {
     "I can talk to Je -- sus, He's my friend.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | E . A . | A D A E | D . A E | A . .",
+    "A | A . F#m E | D . A E | A . F#m E | A . .",
+    "E | A . D E | A . .",
+};
 }  // namespace
 
 namespace {
@@ -54,6 +61,7 @@ const SongRecord song_08 = {
     .metre = Metre::four_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
