@@ -14,8 +14,8 @@ namespace {
 using detail::ConsoleState;
 using detail::state;
 
-// Longest a key wait sleeps before it looks again; the platform wakes it sooner for a key.
-constexpr std::uint64_t key_wait_clocks = platform::timer_clock_hz / 4;
+// A key wait sleeps until the platform has a key (or news): every platform wakes on input.
+constexpr std::uint64_t key_wait_clocks = platform::no_deadline;
 // Pauses look at the clock four times a tick.
 constexpr std::uint64_t pause_step_clocks = platform::clocks_per_day_tick / 4;
 

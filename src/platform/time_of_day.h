@@ -17,12 +17,17 @@ class TimeOfDay {
   virtual std::uint32_t ticks_since_midnight() = 0;
 };
 
+// A key wait of this many timer clocks has no deadline: it returns only when a key may be waiting
+// (or the platform has news for the program), so a program waiting for a key does not wake.
+inline constexpr std::uint64_t no_deadline = UINT64_MAX;
+
 // How the application's thread spends time it has nothing to do in. Durations are timer clocks.
 // Both present the display first, so no wait ever shows a half-drawn screen.
 class Waiter {
  public:
   virtual ~Waiter() = default;
-  // Returns when a key may be waiting, or when at most `timer_clocks` have passed.
+  // Returns when a key may be waiting, or when at most `timer_clocks` have passed (never for
+  // `no_deadline`).
   virtual void wait_for_key(std::uint64_t timer_clocks) = 0;
   // Lets `timer_clocks` pass; keys typed meanwhile stay queued.
   virtual void sleep(std::uint64_t timer_clocks) = 0;

@@ -17,8 +17,11 @@ double local_seconds_since_midnight();
 // Nanoseconds on the steady clock (never goes back, not changed by setting the wall clock).
 std::int64_t steady_nanoseconds();
 
-// Timer clocks as nanoseconds, rounded up so that a wait is never short.
+// Timer clocks as nanoseconds, rounded up so that a wait is never short; at most 2^62 (146 years).
 std::int64_t nanoseconds_of_clocks(std::uint64_t timer_clocks);
+// A wait this long or longer has no deadline: the waits sleep without a timeout then (what
+// nanoseconds_of_clocks gives for `no_deadline`).
+inline constexpr std::int64_t unbounded_wait_ns = std::int64_t{1} << 61;
 
 class HostTimeOfDay final : public TimeOfDay {
  public:

@@ -110,7 +110,8 @@ void SimulatedPc::wait_for_key(std::uint64_t timer_clocks) {
   present();
   if (key_waiting()) return;
   if (keys_.empty()) throw KeysExhausted{};
-  advance_to(std::min(now_ + timer_clocks, keys_.front().time));
+  const std::uint64_t next_key = keys_.front().time;
+  advance_to(timer_clocks >= next_key - now_ ? next_key : now_ + timer_clocks);
 }
 
 void SimulatedPc::sleep(std::uint64_t timer_clocks) {

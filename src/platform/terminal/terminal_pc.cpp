@@ -248,7 +248,8 @@ void TerminalPc::take_input(std::int64_t deadline_ns) {
   const nfds_t count = input_open_ && held_input_.empty() && keys_.room() > 0 ? 2 : 1;
   const std::int64_t wait_ns = std::max<std::int64_t>(0, deadline_ns - host::steady_nanoseconds());
   const timespec timeout = timespec_of(wait_ns);
-  const int ready = ::ppoll(watched, count, &timeout, nullptr);
+  const bool unbounded = wait_ns >= host::unbounded_wait_ns;
+  const int ready = ::ppoll(watched, count, unbounded ? nullptr : &timeout, nullptr);
   if (ready > 0 && (watched[0].revents & POLLIN)) {
     char drain[64];
     while (::read(shared.wake_read_fd, drain, sizeof drain) > 0) {

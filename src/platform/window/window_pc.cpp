@@ -296,7 +296,7 @@ void WindowPc::present() {
 void WindowPc::pump_events(int timeout_ms) {
   if (window_ == nullptr) return;
   SDL_Event event;
-  if (timeout_ms > 0) {
+  if (timeout_ms != 0) {  // -1: as long as it takes
     if (SDL_WaitEventTimeout(&event, timeout_ms) == 0) return;
     handle(event);
   }
@@ -374,12 +374,8 @@ void WindowPc::wait_until(std::int64_t deadline_ns, bool until_key) {
     std::int64_t wake = deadline_ns;
     const std::int64_t blink = ns_until_blink_change();
     if (blink >= 0) wake = std::min(wake, now + blink);
-    const int timeout = milliseconds_until(wake, now);
-    if (timeout > 0) {
-      pump_events(timeout);
-    } else {
-      pump_events(0);
-    }
+    // Nothing to show at any time: only an event wakes the wait.
+    pump_events(wake - now >= host::unbounded_wait_ns ? -1 : milliseconds_until(wake, now));
     present();
   }
 }
