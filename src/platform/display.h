@@ -45,4 +45,21 @@ class Display {
   virtual void present() = 0;
 };
 
+// What every PC keeps of the display alike: the cell memory, the cursor's place and whether it
+// shows, and the border colour, as the console sets them; each PC makes its picture of them in
+// its own present().
+class DisplayMemory : public Display {
+ public:
+  CellMemory& cells() override { return cells_; }
+  void place_cursor(int row, int column) override { cursor_ = {row, column}; }
+  void show_cursor(bool visible) override { cursor_visible_ = visible; }
+  void set_border(std::uint8_t colour) override { border_ = colour; }
+
+ protected:
+  CellMemory cells_{};
+  CursorPlace cursor_{1, 1};
+  bool cursor_visible_ = false;
+  std::uint8_t border_ = 0;
+};
+
 }  // namespace velloran::platform

@@ -31,11 +31,12 @@ KeyCode key_for_byte(unsigned char byte) {
 
 SimulatedPc::SimulatedPc(SimOptions options)
     : initial_cursor_(options.cursor),
-      cursor_(options.cursor),
       cursor_visible_at_start_(options.cursor_visible),
-      cursor_shown_(options.cursor_visible),
       day_tick_(options.start_day_tick % day_ticks_per_day),
-      keep_tone_log_(options.keep_tone_log) {}
+      keep_tone_log_(options.keep_tone_log) {
+  cursor_ = options.cursor;
+  cursor_visible_ = options.cursor_visible;
+}
 
 void SimulatedPc::strike(KeyCode key, std::uint64_t at) {
   if (!keys_.empty()) at = std::max(at, keys_.back().time);

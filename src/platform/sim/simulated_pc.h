@@ -43,7 +43,7 @@ struct SimOptions {
   bool keep_tone_log = true;         // off for long runs that would fill memory with tones
 };
 
-class SimulatedPc final : public Display,
+class SimulatedPc final : public DisplayMemory,
                           public Keyboard,
                           public TimeOfDay,
                           public Waiter,
@@ -85,7 +85,7 @@ class SimulatedPc final : public Display,
   // The characters of one row as bytes.
   std::string row_text(int row) const;
   CursorPlace display_cursor() const { return cursor_; }
-  bool cursor_shown() const { return cursor_shown_; }
+  bool cursor_shown() const { return cursor_visible_; }
   std::uint8_t border() const { return border_; }
   int palette_loads() const { return palette_loads_; }
   bool restored() const { return restored_; }
@@ -99,15 +99,11 @@ class SimulatedPc final : public Display,
   bool masked() const { return masked_; }
 
   // --- Display ----------------------------------------------------------------------------
-  CellMemory& cells() override { return cells_; }
   CursorPlace initial_cursor() override { return initial_cursor_; }
-  void place_cursor(int row, int column) override { cursor_ = {row, column}; }
-  void show_cursor(bool visible) override { cursor_shown_ = visible; }
-  void set_border(std::uint8_t colour) override { border_ = colour; }
   void load_standard_palette() override { ++palette_loads_; }
   void restore() override {
     restored_ = true;
-    cursor_shown_ = cursor_visible_at_start_;
+    cursor_visible_ = cursor_visible_at_start_;
   }
   void present() override {
     ++presents_;
@@ -150,12 +146,8 @@ class SimulatedPc final : public Display,
   void advance_day_count();
 
   std::uint64_t now_ = 0;
-  CellMemory cells_{};
   CursorPlace initial_cursor_;
-  CursorPlace cursor_;
   bool cursor_visible_at_start_;
-  bool cursor_shown_;
-  std::uint8_t border_ = 0;
   int palette_loads_ = 0;
   bool restored_ = false;
   int presents_ = 0;

@@ -34,7 +34,7 @@ struct TerminalSize {
 };
 
 // Only one exists at a time: the signal handlers reach it through static data.
-class TerminalPc final : public Display, public Keyboard, public Waiter {
+class TerminalPc final : public DisplayMemory, public Keyboard, public Waiter {
  public:
   TerminalPc(int input_fd, int output_fd, TerminalTraits traits);
   ~TerminalPc() override;
@@ -42,11 +42,7 @@ class TerminalPc final : public Display, public Keyboard, public Waiter {
   TerminalPc& operator=(const TerminalPc&) = delete;
 
   // --- Display ----------------------------------------------------------------------------
-  CellMemory& cells() override { return cells_; }
   CursorPlace initial_cursor() override { return {1, 1}; }  // the alternate screen starts empty
-  void place_cursor(int row, int column) override { cursor_ = {row, column}; }
-  void show_cursor(bool visible) override { cursor_visible_ = visible; }
-  void set_border(std::uint8_t colour) override { border_ = colour; }
   void load_standard_palette() override {}  // colours are sent as the standard palette's own
   void restore() override;
   void present() override;
@@ -82,10 +78,6 @@ class TerminalPc final : public Display, public Keyboard, public Waiter {
   int input_fd_;
   int output_fd_;
   TerminalTraits traits_;
-  CellMemory cells_{};
-  CursorPlace cursor_{1, 1};
-  bool cursor_visible_ = false;
-  std::uint8_t border_ = 0;
   bool restored_ = false;
 
   TerminalPicture picture_;

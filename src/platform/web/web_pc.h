@@ -22,7 +22,7 @@
 namespace velloran::platform::web {
 
 // Only one exists; it takes the page's keys from its construction on.
-class WebPc final : public Display, public Keyboard, public Waiter {
+class WebPc final : public DisplayMemory, public Keyboard, public Waiter {
  public:
   explicit WebPc(const window::Cp437Font& font);
   ~WebPc() override;
@@ -30,10 +30,7 @@ class WebPc final : public Display, public Keyboard, public Waiter {
   WebPc& operator=(const WebPc&) = delete;
 
   // --- Display ----------------------------------------------------------------------------
-  CellMemory& cells() override { return cells_; }
   CursorPlace initial_cursor() override { return {1, 1}; }  // a new page is a blank screen
-  void place_cursor(int row, int column) override { cursor_ = {row, column}; }
-  void show_cursor(bool visible) override { cursor_visible_ = visible; }
   void set_border(std::uint8_t colour) override;
   void load_standard_palette() override {}  // the picture is always in the standard palette
   // The program is ending: the page stops taking keys.
@@ -70,9 +67,6 @@ class WebPc final : public Display, public Keyboard, public Waiter {
   window::CellGlyphs glyphs_{};
   window::Raster raster_;
   std::vector<std::uint8_t> rgba_;  // the raster as the canvas takes it
-  CellMemory cells_{};
-  CursorPlace cursor_{1, 1};
-  bool cursor_visible_ = false;
   std::int64_t start_ns_ = 0;
   std::deque<KeyCode> keys_;
   bool taking_keys_ = true;

@@ -62,7 +62,7 @@ struct FrameFigures {
 };
 
 // Only one exists at a time.
-class WindowPc final : public Display, public Keyboard, public Waiter {
+class WindowPc final : public DisplayMemory, public Keyboard, public Waiter {
  public:
   // nullptr, and a one-line `problem`, if the window cannot open (no display, no usable font).
   static std::unique_ptr<WindowPc> open(const WindowOptions& options, std::string& problem);
@@ -73,10 +73,7 @@ class WindowPc final : public Display, public Keyboard, public Waiter {
   void set_end_roles(EndRoles roles) { end_ = roles; }
 
   // --- Display ----------------------------------------------------------------------------
-  CellMemory& cells() override { return cells_; }
   CursorPlace initial_cursor() override { return {1, 1}; }  // a new window is a blank screen
-  void place_cursor(int row, int column) override { cursor_ = {row, column}; }
-  void show_cursor(bool visible) override { cursor_visible_ = visible; }
   void set_border(std::uint8_t colour) override;
   void load_standard_palette() override {}  // the picture is always in the standard palette
   // Closes the window (the program is about to end); nothing is shown after it.
@@ -131,10 +128,6 @@ class WindowPc final : public Display, public Keyboard, public Waiter {
   bool targets_supported_ = false;
 
   CellGlyphs glyphs_{};
-  CellMemory cells_{};
-  CursorPlace cursor_{1, 1};
-  bool cursor_visible_ = false;
-  std::uint8_t border_ = 0;
 
   Raster raster_;
   bool shown_ = false;  // the window shows the current picture (no expose or resize since)
