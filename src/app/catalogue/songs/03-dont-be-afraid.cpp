@@ -35,7 +35,7 @@ constexpr std::string_view stanza[] = {
 };
 constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
-    "D | D . . G | A . D A | Bm . G D | D . Em . | A . . D | G D .",
+    "D | D . . A | Bm . D . | D . G D | D . Em . | Em . A D | G D .",
     "A | G . D . | D . . . | G . . A7 | D . .",
 };
 }  // namespace

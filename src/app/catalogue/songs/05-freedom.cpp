@@ -42,8 +42,8 @@ constexpr std::string_view stanza[] = {
 };
 constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
-    "- | C . . . | F G C . | F G C G | G F C .",
-    "C | C . F G | Am G C G | Am Em F C | Dm C G .",
+    "- | C . . . | F G C . | F G C G | G . F . C . .",
+    "C | C . F G | Am G C G | Am Em F C | Dm . C . G . .",
     "G | C . . G | F C G . | Am G C F | C . G7 . C . .",
     "C | C . . . | F G C . | C Em F G | G7 . C . . . .",
 };
