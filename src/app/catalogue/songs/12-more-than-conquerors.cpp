@@ -4,9 +4,10 @@
 // for the slaughter.' No, in all these things we are more than conquerors through Him who loved
 // us. The hardships are the World English Bible's words, the whole list in its order, and so are
 // "separate us", "for Your sake we are killed all day long" and "more than conquerors in all
-// these things"; the rest is our own paraphrase: "from our Lord" gathers the chapter's end (8:39,
-// "the love of God which is in Christ Jesus our Lord"), "by Him" stands for "through Him" and the
-// clause is turned round so that the victory is won in these things, not by being spared them.
+// these things"; the rest is our own paraphrase: "from our Lord" and "He is Lord" gather the
+// chapter's end (8:39, "the love of God which is in Christ Jesus our Lord"), "by Christ" names Him
+// who loved us as 8:35 does, and the clause is turned round so that the victory is won in these
+// things, not by being spared them.
 //
 // D major, 4/4, a half-bar pickup; two stanzas of one metre, each sung to the whole tune (the
 // replay prompt plays it again for the second): the first asks the question and names every
@@ -27,7 +28,7 @@ constexpr std::string_view lyrics[] = {
     "Who shall separate us from Christ's love?",    "Could oppression, anguish, persecution,",
     "Or famine, nakedness, or peril, sword?",       "Can any separate us from our Lord?",
     "'For Your sake we are killed all day long;",   "We are counted sheep to face the slaughter.'",
-    "No, more than conquerors in all these things", "Are we by Him who loved us, Christ our Lord.",
+    "No, more than conquerors in all these things", "Are we by Christ, who loved us: He is Lord.",
 };
 constexpr std::string_view melody[] = {
     "T100P4O2F+8G8A4B8A8F+8G8A4B8A8A8B8O3C+4O2B4O3D4C+4O2B4A4B8A8F+4",
@@ -42,7 +43,7 @@ constexpr std::string_view first[] = {
 constexpr std::string_view second[] = {
     "'For Your sake we are killed all day long; _ We are count -- ed sheep to face the "
     "slaugh _ -- ter.'",
-    "No, more than con -- quer -- ors in all these things Are we by Him who loved us, Christ our "
+    "No, more than con -- quer -- ors in all these things Are we by Christ, who loved us: He is "
     "Lord. _ _",
 };
 constexpr SungStanza sung[] = {first, second};
