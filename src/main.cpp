@@ -66,6 +66,8 @@ struct FrontEnd {
   void (*hand_back)();
   // For the sound's waits: brings the display up to date first (the terminal's present).
   std::function<void()> before_wait;
+  // Says, once, what the screens do not: that the melodies play in silence (the terminal's title).
+  std::function<void(std::string_view)> say_aside;
   // The tick source the music waits in, when it wraps the speaker's own (the window's).
   std::function<std::unique_ptr<platform::TickSource>(platform::audio::LiveSpeaker&,
                                                       platform::ProgramExit&)>
@@ -79,9 +81,17 @@ struct FrontEnd {
   console::start_console({front.display, front.keyboard, time_of_day, front.waiter, program_exit});
   platform::audio::SoundOptions sound;
   sound.mute = mute;
-  sound.before_wait = front.before_wait;
-  const std::unique_ptr<platform::audio::LiveSpeaker> speaker =
-      platform::audio::open_sound_output(sound);
+  std::unique_ptr<platform::audio::LiveSpeaker> speaker;
+  bool silence_said = mute || !front.say_aside;
+  // The waits of a melody: the card has been tried by then, so a silence is known.
+  sound.before_wait = [&front, &speaker, &silence_said] {
+    if (front.before_wait) front.before_wait();
+    if (silence_said || !speaker) return;
+    if (speaker->path() != platform::audio::SoundPath::timer_thread) return;
+    silence_said = true;
+    front.say_aside("Velloran: no sound here; the melodies keep their time in silence");
+  };
+  speaker = platform::audio::open_sound_output(sound);
   platform::host::note_at_exit([&speaker, mute] { return silence_note(*speaker, mute); });
   const std::unique_ptr<platform::TickSource> wrapped =
       front.music_ticks ? front.music_ticks(*speaker, program_exit) : nullptr;
@@ -109,9 +119,14 @@ int run_in_window(bool mute) {
         std::make_unique<platform::window::WindowTickSource>(speaker, *window));
   };
   try {
-    run_screens(
-        {*window, *window, *window, platform::window::WindowPc::hand_back_window, {}, music_ticks},
-        mute);
+    run_screens({*window,
+                 *window,
+                 *window,
+                 platform::window::WindowPc::hand_back_window,
+                 {},
+                 {},
+                 music_ticks},
+                mute);
   } catch (const std::bad_alloc&) {
     std::fputs("Program too big to fit in memory", stdout);
     return 0;
@@ -137,6 +152,7 @@ int run_in_terminal(bool mute) {
                  terminal,
                  platform::terminal::TerminalPc::hand_back_terminal,
                  [&terminal] { terminal.present(); },
+                 [&terminal](std::string_view text) { terminal.say_in_title(text); },
                  {}},
                 mute);
   } catch (const std::bad_alloc&) {

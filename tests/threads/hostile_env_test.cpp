@@ -255,7 +255,30 @@ TEST(HostileEnvironment, NoSoundDeviceOrSdlFailingIsSilenceAndNoNoteWhenNothingP
     ASSERT_NE(left, std::string::npos);
     EXPECT_EQ(out.find("velloran: no sound ("), std::string::npos) << out.substr(left);
     EXPECT_EQ(out.find("velloran: muted"), std::string::npos) << out.substr(left);
+    EXPECT_EQ(out.find("\x1b]2;"), std::string::npos) << "a title without a melody";
   }
+}
+
+// A melody in silence is said when it plays, in the terminal's title line (the screens say
+// nothing of it), once; the title the terminal had comes back at the end.
+TEST(HostileEnvironment, AMelodyWithoutSoundSaysSoInTheTerminalsTitle) {
+  PtyTerminal pty;
+  start_program_with(pty, [] { ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1); });
+  ASSERT_TRUE(pty.wait_for([&] { return shows_text(pty, title_prompt); }));
+  pty.type_keys({"a", "a"});
+  ASSERT_TRUE(pty.wait_for([&] { return shows_text(pty, "INDEX MENU"); }));
+  pty.type("23\r");
+  const std::string title =
+      "\x1b[22;0t\x1b]2;Velloran: no sound here; the melodies keep their time "
+      "in silence\x1b\\";
+  ASSERT_TRUE(pty.wait_for([&] { return pty.output().find(title) != std::string::npos; }));
+  pty.send_signal(SIGTERM);
+  ASSERT_TRUE(pty.wait_exit().has_value());
+  const std::string& out = pty.output();
+  const std::size_t said = out.find(title);
+  EXPECT_EQ(out.find(title, said + 1), std::string::npos) << "said more than once";
+  EXPECT_NE(out.find("\x1b[23;0t", said), std::string::npos) << "the old title not put back";
+  EXPECT_TRUE(handed_back(pty));
 }
 
 // The far side of the terminal goes away (a closed window, a dropped connection): the program

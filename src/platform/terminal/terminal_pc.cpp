@@ -32,6 +32,7 @@ struct SignalShared {
   std::atomic<bool> taken{false};   // the program's modes are in force
   std::atomic<bool> redraw_wanted{false};
   std::atomic<bool> size_changed{false};
+  std::atomic<bool> title_said{false};  // the terminal's title was saved and replaced
   // Bytes still to be read that the terminal received under its own input modes.
   std::atomic<std::size_t> translated_bytes{0};
 };
@@ -156,6 +157,8 @@ TerminalPc::~TerminalPc() {
 void TerminalPc::hand_back_terminal() {
   if (!shared.taken.exchange(false)) return;
   write_fully(shared.output_fd, leave_sequence.data(), leave_sequence.size());
+  if (shared.title_said.exchange(false))
+    write_fully(shared.output_fd, title_restore.data(), title_restore.size());
   ::tcsetattr(shared.input_fd, TCSANOW, &shared.found);
 }
 
@@ -195,6 +198,27 @@ void TerminalPc::restore() {
   const host::ThreadSignalsBlocked blocked;
   shared.active.store(false);
   hand_back_terminal();
+}
+
+void TerminalPc::say_in_title(std::string_view text) {
+  if (restored_ || !shared.taken.load()) return;
+  std::string bytes(title_save);
+  bytes += "\x1b]2;";
+  // Printable text only: nothing in it may end the title or steer the terminal.
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool c1 = byte == 0xC2 && at + 1 < text.size() &&
+                    static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+    if (c1) {
+      ++at;
+      continue;
+    }
+    if (byte >= 0x20 && byte != 0x7F) bytes += text[at];
+  }
+  bytes += "\x1b\\";
+  shared.title_said.store(true);
+  send(bytes);
 }
 
 void TerminalPc::read_size() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -46,6 +47,11 @@ class TerminalPc final : public DisplayMemory, public Keyboard, public Waiter {
   void load_standard_palette() override {}  // colours are sent as the standard palette's own
   void restore() override;
   void present() override;
+
+  // Shows `text` in the terminal's title line (the window's title of a terminal emulator) until
+  // the terminal is handed back, when the title it had comes back: for what the screens
+  // themselves do not say (no sound).
+  void say_in_title(std::string_view text);
 
   // --- Keyboard ---------------------------------------------------------------------------
   bool key_waiting() override;

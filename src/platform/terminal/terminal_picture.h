@@ -120,6 +120,10 @@ inline constexpr std::string_view enter_sequence = "\x1b[?1049h\x1b[?7l\x1b[?25l
 inline constexpr std::string_view leave_sequence =
     "\x1b[?2026l\x1b[0m\x1b[2J\x1b[999;1H\x1b[?7h\x1b[?1049l\x1b[0m\x1b[0 q\x1b[?25h";
 
+// The title line saved on the terminal's title stack before it is replaced, and put back.
+inline constexpr std::string_view title_save = "\x1b[22;0t";
+inline constexpr std::string_view title_restore = "\x1b[23;0t";
+
 inline constexpr std::string_view begin_frame = "\x1b[?2026h";
 inline constexpr std::string_view end_frame = "\x1b[?2026l";
 
