@@ -24,10 +24,9 @@ void fill_cells(CellMemory& cells, int salt) {
 }
 
 void BM_DrawPicture(benchmark::State& state) {
-  std::string problem;
-  const auto font = load_vga_font(vga_font_path, problem);
+  const auto font = load_vga_font(vga_font_path);
   if (!font) {
-    state.SkipWithError(problem.c_str());
+    state.SkipWithError(font.problem().message.c_str());
     return;
   }
   const CellGlyphs glyphs = cell_glyphs(*font);
@@ -49,12 +48,12 @@ void BM_PresentChangedScreen(benchmark::State& state) {
   WindowOptions options;
   options.width = static_cast<int>(state.range(0));
   options.height = static_cast<int>(state.range(1));
-  std::string problem;
-  auto window = WindowPc::open(options, problem);
-  if (!window) {
-    state.SkipWithError(problem.c_str());
+  auto opened = WindowPc::open(options);
+  if (!opened) {
+    state.SkipWithError(opened.problem().message.c_str());
     return;
   }
+  auto window = std::move(*opened);
   int salt = 0;
   for (auto _ : state) {
     fill_cells(window->cells(), ++salt);

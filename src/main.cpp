@@ -103,13 +103,12 @@ struct FrontEnd {
 
 // `velloran --window`: the same screens in a desktop window, as the VGA shows them.
 int run_in_window(bool mute) {
-  std::string problem;
-  const std::unique_ptr<platform::window::WindowPc> window =
-      platform::window::WindowPc::open({}, problem);
-  if (!window) {
-    std::fprintf(stderr, "velloran: %s\n", problem.c_str());
+  Result<std::unique_ptr<platform::window::WindowPc>> opened = platform::window::WindowPc::open({});
+  if (!opened) {
+    std::fprintf(stderr, "velloran: %s\n", opened.problem().message.c_str());
     return 1;
   }
+  const std::unique_ptr<platform::window::WindowPc> window = std::move(*opened);
   // The music's waits sleep in the window's event wait, so the window stays alive meanwhile;
   // closing it silences the speaker and ends the program with status 0.
   const auto music_ticks = [&window](platform::audio::LiveSpeaker& speaker,
@@ -134,10 +133,10 @@ int run_in_window(bool mute) {
 }
 
 int run_in_terminal(bool mute) {
-  std::string problem = platform::terminal::terminal_problem(0, 1);
-  if (problem.empty()) problem = platform::terminal::terminal_type_problem(std::getenv("TERM"));
-  if (!problem.empty()) {
-    std::fprintf(stderr, "velloran: %s\n", problem.c_str());
+  Result<void> usable = platform::terminal::check_terminal(0, 1);
+  if (usable) usable = platform::terminal::check_terminal_type(std::getenv("TERM"));
+  if (!usable) {
+    std::fprintf(stderr, "velloran: %s\n", usable.problem().message.c_str());
     return 1;
   }
   try {

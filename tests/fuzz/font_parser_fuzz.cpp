@@ -13,10 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace velloran::platform::window;
   const std::span<const std::uint8_t> bytes(data, size);
-  std::string problem;
-  const std::optional<PsfFont> font = parse_psf(bytes, problem);
+  const velloran::Result<PsfFont> font = parse_psf(bytes);
   if (!font) {
-    require(!problem.empty());
+    require(!font.problem().message.empty());
   } else {
     require(font->width > 0 && font->height >= 0);
     require(font->glyph_count > 0);
@@ -26,13 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(glyph < font->glyph_count);
     }
   }
-  std::string why;
-  const std::optional<Cp437Font> glyphs = vga_font_of_bytes(bytes, "fuzzed", why);
+  const velloran::Result<Cp437Font> glyphs = vga_font_of_bytes(bytes, "fuzzed");
   if (glyphs) {
     require(glyphs->missing >= 0 && glyphs->missing <= 256);
     require(font && font->width == glyph_width && font->height == glyph_height);
   } else {
-    require(why.find("the VGA font fuzzed cannot be used: ") == 0);
+    require(glyphs.problem().message.find("the VGA font fuzzed cannot be used: ") == 0);
   }
   return 0;
 }

@@ -41,9 +41,8 @@ std::vector<std::uint8_t> make_psf2(std::size_t glyphs, const std::vector<std::s
 }
 
 TEST(VgaFont, TheDebianFontDrawsEveryCodeFromTheSpaceOn) {
-  std::string problem;
-  const auto font = load_vga_font(vga_font_path, problem);
-  ASSERT_TRUE(font) << problem;
+  const auto font = load_vga_font(vga_font_path);
+  ASSERT_TRUE(font) << font.problem().message;
   // Only some of the graphics of codes 1 to 31 are not in the font.
   EXPECT_LE(font->missing, 16);
   for (int code = 33; code < 255; ++code) EXPECT_NE(font->glyphs[code], GlyphRows{}) << code;
@@ -81,9 +80,8 @@ TEST(VgaFont, TheDebianFontDrawsEveryCodeFromTheSpaceOn) {
 // console font folds the double and mixed lines onto the single ones, which would leave every
 // frame of the screens single.
 TEST(VgaFont, EveryCodeLooksUnlikeEveryOtherAsOnTheVga) {
-  std::string problem;
-  const auto font = load_vga_font(vga_font_path, problem);
-  ASSERT_TRUE(font) << problem;
+  const auto font = load_vga_font(vga_font_path);
+  ASSERT_TRUE(font) << font.problem().message;
   // Blank on the VGA too (0, 32, 255), or among the few IBM graphics of codes 1 to 31 that the
   // console font does not have and that no screen of the program shows.
   const auto blank = [&](int code) { return font->glyphs[code] == GlyphRows{}; };
@@ -134,9 +132,8 @@ TEST(VgaFont, LineCharactersHaveTheVgasGeometry) {
        repeat({{5, 0}, {1, 0x1F}, {1, 0x18}, {1, 0x1F}, {8, 0x18}})},
       {214, "double down, single right", repeat({{7, 0}, {1, 0x7F}, {8, 0x6C}})},
   };
-  std::string problem;
-  const auto font = load_vga_font(vga_font_path, problem);
-  ASSERT_TRUE(font) << problem;
+  const auto font = load_vga_font(vga_font_path);
+  ASSERT_TRUE(font) << font.problem().message;
   for (const auto& c : cases) EXPECT_EQ(font->glyphs[c.code], c.rows) << c.code << " " << c.name;
 }
 
@@ -150,11 +147,10 @@ TEST(VgaFont, Psf2TableOrdersGlyphsByCodePage437AndSkipsSequences) {
       "B",
       "\xFE"
       "C\xCC\x81"};
-  std::string problem;
-  const auto psf = parse_psf(make_psf2(3, table), problem);
-  ASSERT_TRUE(psf) << problem;
-  const auto font = cp437_glyphs(*psf, problem);
-  ASSERT_TRUE(font) << problem;
+  const auto psf = parse_psf(make_psf2(3, table));
+  ASSERT_TRUE(psf) << psf.problem().message;
+  const auto font = cp437_glyphs(*psf);
+  ASSERT_TRUE(font) << font.problem().message;
   EXPECT_EQ(font->glyphs['A'][0], 1);
   EXPECT_EQ(font->glyphs['B'][15], 2);
   EXPECT_EQ(font->glyphs[144][7], 2);
@@ -179,16 +175,16 @@ TEST(VgaFont, UnusableFilesSayWhy) {
       {make_psf2(2, {"A", "B"}, 14), "8 x 14"},
   };
   for (const Case& c : cases) {
-    std::string problem;
-    std::optional<PsfFont> psf = parse_psf(c.bytes, problem);
-    if (psf) {
-      EXPECT_FALSE(cp437_glyphs(*psf, problem)) << c.problem_part;
-    }
+    const Result<PsfFont> psf = parse_psf(c.bytes);
+    const Result<Cp437Font> glyphs = psf ? cp437_glyphs(*psf) : Result<Cp437Font>(psf.problem());
+    ASSERT_FALSE(glyphs) << c.problem_part;
+    const std::string& problem = glyphs.problem().message;
     EXPECT_NE(problem.find(c.problem_part), std::string::npos) << problem;
   }
-  std::string problem;
-  EXPECT_FALSE(load_vga_font("/nonexistent/font.psf.gz", problem));
-  EXPECT_NE(problem.find("/nonexistent/font.psf.gz"), std::string::npos) << problem;
+  const auto unread = load_vga_font("/nonexistent/font.psf.gz");
+  ASSERT_FALSE(unread);
+  EXPECT_NE(unread.problem().message.find("/nonexistent/font.psf.gz"), std::string::npos)
+      << unread.problem().message;
 }
 
 TEST(VgaPicture, NinthColumnRepeatsTheEighthOnlyForLineDrawingCodes) {

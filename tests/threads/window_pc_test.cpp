@@ -230,9 +230,9 @@ class WindowTest : public ::testing::Test {
     options.width = 720;
     options.height = 540;
     options.clock_ns = fake_clock;
-    std::string problem;
-    window = WindowPc::open(options, problem);
-    ASSERT_TRUE(window) << problem;
+    auto opened = WindowPc::open(options);
+    ASSERT_TRUE(opened) << opened.problem().message;
+    window = std::move(*opened);
     window->set_end_roles({&pc, &pc, &pc});
   }
 
@@ -434,9 +434,9 @@ TEST_F(WindowTest, ClosingTheWindowExitsTheProcessWithStatusZero) {
   window.reset();
   EXPECT_EXIT(
       {
-        std::string problem;
-        auto w = WindowPc::open({}, problem);
-        if (!w) std::exit(3);
+        auto opened = WindowPc::open({});
+        if (!opened) std::exit(3);
+        auto w = std::move(*opened);
         host::HostProgramExit exit(WindowPc::hand_back_window, nullptr);
         w->set_end_roles({&pc, &pc, &exit});
         SDL_Event event{};
@@ -520,9 +520,9 @@ TEST_F(WindowTest, PictureKeepsItsShapeInTheWindowWithBarsInTheBorderColour) {
   WindowOptions wide;
   wide.width = 1200;
   wide.height = 540;
-  std::string problem;
-  window = WindowPc::open(wide, problem);
-  ASSERT_TRUE(window) << problem;
+  auto opened = WindowPc::open(wide);
+  ASSERT_TRUE(opened) << opened.problem().message;
+  window = std::move(*opened);
   for (int i = 0; i < 25 * 80; ++i) window->cells()[i] = {' ', 0x40};  // red everywhere
   int width = 0;
   int height = 0;
@@ -568,14 +568,17 @@ TEST(WindowOpening, WithoutTheFontOrADisplayItSaysWhyInOneLine) {
   use_headless_video();
   WindowOptions no_font;
   no_font.font_path = "/nonexistent/Uni2-VGA16.psf.gz";
-  std::string problem;
-  EXPECT_FALSE(WindowPc::open(no_font, problem));
+  // Why the window does not open, in one line.
+  const auto refusal = [](const WindowOptions& options) {
+    const auto opened = WindowPc::open(options);
+    return opened ? std::string("(it opened)") : opened.problem().message;
+  };
+  std::string problem = refusal(no_font);
   EXPECT_NE(problem.find("console-setup-linux"), std::string::npos) << problem;
   EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
 
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-  problem.clear();
-  EXPECT_FALSE(WindowPc::open({}, problem));
+  problem = refusal({});
   EXPECT_EQ(problem.rfind("no display", 0), 0u) << problem;
   EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
 
@@ -585,9 +588,7 @@ TEST(WindowOpening, WithoutTheFontOrADisplayItSaysWhyInOneLine) {
   unsetenv("SDL_VIDEODRIVER");
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  problem.clear();
-  EXPECT_FALSE(WindowPc::open({}, problem));
-  EXPECT_EQ(problem, "no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  EXPECT_EQ(refusal({}), "no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set");
   if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
   if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
   use_headless_video();

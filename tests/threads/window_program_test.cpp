@@ -61,12 +61,12 @@ void user() {
 }
 
 [[noreturn]] void run_program_in_window() {
-  std::string problem;
-  auto window = WindowPc::open({}, problem);
-  if (!window) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
+  auto opened = WindowPc::open({});
+  if (!opened) {
+    std::fprintf(stderr, "%s\n", opened.problem().message.c_str());
     std::_Exit(2);
   }
+  auto window = std::move(*opened);
   host::HostTimeOfDay time_of_day;
   host::HostProgramExit program_exit(WindowPc::hand_back_window, nullptr);
   console::start_console({*window, *window, time_of_day, *window, program_exit});

@@ -126,10 +126,9 @@ constexpr Shot shots[] = {
 };
 
 int write_screens(const std::string& folder) {
-  std::string problem;
-  const auto font = platform::window::load_vga_font(platform::window::vga_font_path, problem);
+  const auto font = platform::window::load_vga_font(platform::window::vga_font_path);
   if (!font) {
-    std::fprintf(stderr, "%s\n", problem.c_str());
+    std::fprintf(stderr, "%s\n", font.problem().message.c_str());
     return 1;
   }
   const platform::window::CellGlyphs glyphs = platform::window::cell_glyphs(*font);

@@ -98,17 +98,18 @@ timespec timespec_of(std::int64_t ns) {
 
 }  // namespace
 
-std::string terminal_problem(int input_fd, int output_fd) {
+Result<void> check_terminal(int input_fd, int output_fd) {
   const bool input_ok = ::isatty(input_fd) == 1;
   const bool output_ok = ::isatty(output_fd) == 1;
   if (input_ok && output_ok) return {};
-  if (!input_ok && !output_ok) return "standard input and output must be a terminal";
-  return input_ok ? "standard output must be a terminal" : "standard input must be a terminal";
+  if (!input_ok && !output_ok) return Problem{"standard input and output must be a terminal"};
+  return Problem{input_ok ? "standard output must be a terminal"
+                          : "standard input must be a terminal"};
 }
 
-std::string terminal_type_problem(const char* term) {
+Result<void> check_terminal_type(const char* term) {
   if (term != nullptr && std::string_view(term) == "dumb") {
-    return "this terminal (TERM=dumb) cannot place the cursor";
+    return Problem{"this terminal (TERM=dumb) cannot place the cursor"};
   }
   return {};
 }

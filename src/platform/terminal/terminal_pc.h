@@ -9,18 +9,19 @@
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/problem.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_picture.h"
 #include "platform/time_of_day.h"
 
 namespace velloran::platform::terminal {
 
-// Why the program cannot run on these descriptors ("" when it can): both must be terminals.
-std::string terminal_problem(int input_fd, int output_fd);
-// Why a terminal of this TERM cannot show the screen ("" when it can). Only "dumb" is refused:
-// without TERM (or with any other) the terminal is taken to understand the common ANSI/xterm
-// sequences, as every terminal emulator of today does.
-std::string terminal_type_problem(const char* term);
+// Whether the program can run on these descriptors: both must be terminals.
+Result<void> check_terminal(int input_fd, int output_fd);
+// Whether a terminal of this TERM can show the screen. Only "dumb" is refused: without TERM (or
+// with any other) the terminal is taken to understand the common ANSI/xterm sequences, as every
+// terminal emulator of today does.
+Result<void> check_terminal_type(const char* term);
 
 // Whether the terminal of this TERM erases in the background colour ("bce"), from the terminfo
 // database. A TERM the database does not know (or none) is taken to, as the xterm-like terminals

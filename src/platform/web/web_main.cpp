@@ -63,11 +63,10 @@ EMSCRIPTEN_KEEPALIVE void velloran_web_text(std::uint32_t character) {
 }  // extern "C"
 
 int main() {
-  std::string problem;
-  const std::optional<platform::window::Cp437Font> font =
-      platform::window::vga_font_of_bytes(font_bytes, "Uni2-VGA16.psf", problem);
+  const Result<platform::window::Cp437Font> font =
+      platform::window::vga_font_of_bytes(font_bytes, "Uni2-VGA16.psf");
   if (!font) {
-    velloran_web_problem(problem.c_str());
+    velloran_web_problem(font.problem().message.c_str());
     return 1;
   }
   static platform::web::WebPc pc(*font);

@@ -233,7 +233,7 @@ GlyphRows line_glyph(const LineGlyph& g) {
 
 }  // namespace
 
-std::optional<PsfFont> parse_psf(std::span<const std::uint8_t> bytes, std::string& problem) {
+Result<PsfFont> parse_psf(std::span<const std::uint8_t> bytes) {
   PsfFont font;
   std::size_t header = 0;
   bool has_table = false;
@@ -258,39 +258,33 @@ std::optional<PsfFont> parse_psf(std::span<const std::uint8_t> bytes, std::strin
     const std::size_t row_bytes = (static_cast<std::size_t>(font.width) + 7) / 8;
     if (header < 32 || font.width <= 0 || font.height <= 0 || font.glyph_count == 0 ||
         font.glyph_count > 65536 || font.bytes_per_glyph != row_bytes * font.height) {
-      problem = "the font's header is damaged";
-      return std::nullopt;
+      return Problem{"the font's header is damaged"};
     }
   } else {
-    problem = "not a PSF console font";
-    return std::nullopt;
+    return Problem{"not a PSF console font"};
   }
   const std::size_t glyph_bytes = font.glyph_count * font.bytes_per_glyph;
   if (bytes.size() < header + glyph_bytes) {
-    problem = "the font file is cut short";
-    return std::nullopt;
+    return Problem{"the font file is cut short"};
   }
   font.bitmaps.assign(bytes.begin() + static_cast<std::ptrdiff_t>(header),
                       bytes.begin() + static_cast<std::ptrdiff_t>(header + glyph_bytes));
   if (has_table) {
     const std::span<const std::uint8_t> table = bytes.subspan(header + glyph_bytes);
     if (!(psf1 ? parse_psf1_table(table, font) : parse_psf2_table(table, font))) {
-      problem = "the font's Unicode table is cut short";
-      return std::nullopt;
+      return Problem{"the font's Unicode table is cut short"};
     }
   }
   return font;
 }
 
-std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem) {
+Result<Cp437Font> cp437_glyphs(const PsfFont& font) {
   if (font.width != glyph_width || font.height != glyph_height) {
-    problem = "the font is " + std::to_string(font.width) + " x " + std::to_string(font.height) +
-              ", not 8 x 16";
-    return std::nullopt;
+    return Problem{"the font is " + std::to_string(font.width) + " x " +
+                   std::to_string(font.height) + ", not 8 x 16"};
   }
   if (font.glyph_of_unicode.empty()) {
-    problem = "the font has no Unicode table";
-    return std::nullopt;
+    return Problem{"the font has no Unicode table"};
   }
   Cp437Font out;
   std::array<bool, 256> found{};
@@ -322,13 +316,11 @@ std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem)
   return out;
 }
 
-std::optional<Cp437Font> vga_font_of_bytes(std::span<const std::uint8_t> bytes,
-                                           const std::string& name, std::string& problem) {
-  std::string why;
-  const std::optional<PsfFont> font = parse_psf(bytes, why);
-  std::optional<Cp437Font> glyphs;
-  if (font) glyphs = cp437_glyphs(*font, why);
-  if (!glyphs) problem = "the VGA font " + name + " cannot be used: " + why;
+Result<Cp437Font> vga_font_of_bytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+  const Result<PsfFont> font = parse_psf(bytes);
+  Result<Cp437Font> glyphs = font ? cp437_glyphs(*font) : Result<Cp437Font>(font.problem());
+  if (!glyphs)
+    return Problem{"the VGA font " + name + " cannot be used: " + glyphs.problem().message};
   return glyphs;
 }
 

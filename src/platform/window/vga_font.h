@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/problem.h"
+
 namespace velloran::platform::window {
 
 inline constexpr int glyph_width = 8;
@@ -43,20 +45,19 @@ struct Cp437Font {
 // The whole file, unpacked if it is gzip-compressed; nullopt if it cannot be read.
 std::optional<std::vector<std::uint8_t>> read_font_file(const std::string& path);
 
-// Parses a PSF1 or PSF2 font; nullopt (and `problem` says why) if it is not one.
-std::optional<PsfFont> parse_psf(std::span<const std::uint8_t> bytes, std::string& problem);
+// Parses a PSF1 or PSF2 font; the problem says why it is not one.
+Result<PsfFont> parse_psf(std::span<const std::uint8_t> bytes);
 
-// The code page 437 glyphs of an 8 x 16 font with a Unicode table; nullopt (and `problem`) for
-// any other size or a font without a table. Codes the font lacks take a look-alike of the font's
+// The code page 437 glyphs of an 8 x 16 font with a Unicode table; a problem for any other size
+// or a font without a table. Codes the font lacks take a look-alike of the font's
 // where there is one (► as ▶), or are made from other glyphs where the VGA's are (the block halves,
 // the dark shade, the inverse bullet and circle); the rest stay blank.
-std::optional<Cp437Font> cp437_glyphs(const PsfFont& font, std::string& problem);
+Result<Cp437Font> cp437_glyphs(const PsfFont& font);
 
-// The glyphs of the bytes of a font file (unpacked); `problem` names the font as `name`.
-std::optional<Cp437Font> vga_font_of_bytes(std::span<const std::uint8_t> bytes,
-                                           const std::string& name, std::string& problem);
+// The glyphs of the bytes of a font file (unpacked); the problem names the font as `name`.
+Result<Cp437Font> vga_font_of_bytes(std::span<const std::uint8_t> bytes, const std::string& name);
 
-// The whole way from the file to the glyphs; `problem` is a one-line reason on failure.
-std::optional<Cp437Font> load_vga_font(const std::string& path, std::string& problem);
+// The whole way from the file to the glyphs; the problem is a one-line reason.
+Result<Cp437Font> load_vga_font(const std::string& path);
 
 }  // namespace velloran::platform::window

@@ -26,13 +26,10 @@ std::optional<std::vector<std::uint8_t>> read_font_file(const std::string& path)
   return bytes;
 }
 
-std::optional<Cp437Font> load_vga_font(const std::string& path, std::string& problem) {
+Result<Cp437Font> load_vga_font(const std::string& path) {
   const std::optional<std::vector<std::uint8_t>> bytes = read_font_file(path);
-  if (!bytes) {
-    problem = "cannot read the VGA font " + path;
-    return std::nullopt;
-  }
-  return vga_font_of_bytes(*bytes, path, problem);
+  if (!bytes) return Problem{"cannot read the VGA font " + path};
+  return vga_font_of_bytes(*bytes, path);
 }
 
 }  // namespace velloran::platform::window

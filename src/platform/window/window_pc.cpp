@@ -93,24 +93,26 @@ WindowLayout layout_for(int window_width, int window_height) {
   return layout;
 }
 
-std::unique_ptr<WindowPc> WindowPc::open(const WindowOptions& options, std::string& problem) {
-  if (the_window.load() != nullptr) {
-    problem = "a window is open already";
-    return nullptr;
-  }
+Result<std::unique_ptr<WindowPc>> WindowPc::open(const WindowOptions& options) {
+  if (the_window.load() != nullptr) return Problem{"a window is open already"};
   std::unique_ptr<WindowPc> window(new WindowPc);
   // SDL's threads (and those of the graphics libraries) leave the program's signals to the main
   // thread.
-  if (const host::ThreadSignalsBlocked blocked; !window->create(options, problem)) return nullptr;
+  Result<void> created;
+  {
+    const host::ThreadSignalsBlocked blocked;
+    created = window->create(options);
+  }
+  if (!created) return created.problem();
   the_window.store(window.get());
   return window;
 }
 
-bool WindowPc::create(const WindowOptions& options, std::string& problem) {
-  const std::optional<Cp437Font> font = load_vga_font(options.font_path, problem);
+Result<void> WindowPc::create(const WindowOptions& options) {
+  const Result<Cp437Font> font = load_vga_font(options.font_path);
   if (!font) {
-    problem += std::string(" (install the Debian package ") + vga_font_package + ")";
-    return false;
+    return Problem{font.problem().message + " (install the Debian package " + vga_font_package +
+                   ")"};
   }
   glyphs_ = cell_glyphs(*font);
 
@@ -119,8 +121,7 @@ bool WindowPc::create(const WindowOptions& options, std::string& problem) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const bool desktop = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
   if (asked == nullptr && !desktop) {
-    problem = "no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
+    return Problem{"no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set"};
   }
   // The desktop's own driver only: SDL's trying one after another would print the failures of
   // the others, and end on an invisible window.
@@ -131,21 +132,20 @@ bool WindowPc::create(const WindowOptions& options, std::string& problem) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    problem = std::string("no display for the window: ") + SDL_GetError();
+    std::string problem = std::string("no display for the window: ") + SDL_GetError();
     if (const char* display = SDL_getenv("DISPLAY"); asked == nullptr && display != nullptr) {
       problem += std::string(" (DISPLAY is ") + display + ")";
     }
-    return false;
+    return Problem{problem};
   }
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool invisible = driver != nullptr &&
                          (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
   if (invisible && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    problem =
-        "no display for the window: the desktop named in DISPLAY or WAYLAND_DISPLAY does "
-        "not answer";
-    return false;
+    return Problem{
+        "no display for the window: the desktop named in DISPLAY or WAYLAND_DISPLAY does not "
+        "answer"};
   }
   int width = options.width;
   int height = options.height;
@@ -174,13 +174,13 @@ bool WindowPc::create(const WindowOptions& options, std::string& problem) {
                                        SDL_TEXTUREACCESS_STREAMING, picture_width, picture_height);
   }
   if (frame_texture_ == nullptr) {
-    problem = std::string("no display for the window: ") + SDL_GetError();
+    const std::string problem = std::string("no display for the window: ") + SDL_GetError();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
+    return Problem{problem};
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
@@ -190,7 +190,7 @@ bool WindowPc::create(const WindowOptions& options, std::string& problem) {
   SDL_StartTextInput();
   clock_ns_ = options.clock_ns != nullptr ? options.clock_ns : host::steady_nanoseconds;
   start_ns_ = now_ns();
-  return true;
+  return {};
 }
 
 WindowPc::~WindowPc() {

@@ -64,8 +64,8 @@ struct FrameFigures {
 // Only one exists at a time.
 class WindowPc final : public DisplayMemory, public Keyboard, public Waiter {
  public:
-  // nullptr, and a one-line `problem`, if the window cannot open (no display, no usable font).
-  static std::unique_ptr<WindowPc> open(const WindowOptions& options, std::string& problem);
+  // The window, or a one-line problem if it cannot open (no display, no usable font).
+  static Result<std::unique_ptr<WindowPc>> open(const WindowOptions& options);
   ~WindowPc() override;
   WindowPc(const WindowPc&) = delete;
   WindowPc& operator=(const WindowPc&) = delete;
@@ -105,7 +105,7 @@ class WindowPc final : public DisplayMemory, public Keyboard, public Waiter {
 
  private:
   WindowPc() = default;
-  bool create(const WindowOptions& options, std::string& problem);
+  Result<void> create(const WindowOptions& options);
   // Takes in every event waiting, after waiting up to `timeout_ms` for the first (0: no wait).
   void pump_events(int timeout_ms);
   void handle(const SDL_Event& event);
