@@ -12,7 +12,7 @@
 // octave of steps, as if the load were laid down. The third phrase reaches the one high note, F,
 // on "slave", and holds "again" over a falling step; "Nor let its burden weigh you down" sinks to
 // G, and the last line settles from D to the tonic on "free!". No other song opens with a
-// fanfare of falling thirds and a leap of a sixth, nor sings its refrain twice in one playing.
+// fanfare of falling thirds and a leap of a sixth.
 
 #include "app/catalogue/screen_parts.h"
 
