@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/host/host_clock.h"
+#include "platform/host/shared_library.h"
 #include "platform/host/signal_restore.h"
 
 namespace velloran::platform::audio {
@@ -196,7 +197,7 @@ void LiveSpeaker::run_sound_thread() {
   }
   if (device_ != 0) close_sound_card(hold);
   // SDL keeps its error text per thread; this thread's goes with it.
-  SDL_TLSCleanup();
+  if (const host::SdlLibrary* sdl = host::sdl_if_open()) sdl->TLSCleanup();
 }
 
 bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
@@ -210,9 +211,13 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
   std::uint32_t frames = 0;
   {
     QuietStandardError quiet;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal keeps its own signal handling
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      why = SDL_GetError();
+    // SDL2 is opened with the first note; without it the melodies keep their time as they do
+    // without a card.
+    const bool loaded = host::sdl_library(why) != nullptr;
+    // The terminal keeps its own signal handling.
+    if (loaded) host::sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!loaded || host::sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      if (loaded) why = host::sdl().GetError();
     } else {
       auto open_at = [&](std::uint32_t rate, int changes) {
         SDL_AudioSpec want{};
@@ -226,7 +231,7 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
         want.callback = &LiveSpeaker::sound_card_callback;
         want.userdata = this;
         // Only the rate may differ: SDL converts channels and format, and keeps the block size.
-        return SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
+        return host::sdl().OpenAudioDevice(nullptr, 0, &want, &have, changes);
       };
       // The first time the card may choose its rate; after that the renderer's rate stays, and
       // SDL converts if the card has changed.
@@ -234,14 +239,14 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
       if (device != 0 && static_cast<std::uint32_t>(have.freq) != engine_rate &&
           have.freq >= 8000 && have.freq <= 384000) {
         // The device runs at its own rate: open again there, with blocks of the same duration.
-        SDL_CloseAudioDevice(device);
+        host::sdl().CloseAudioDevice(device);
         device = open_at(static_cast<std::uint32_t>(have.freq), 0);
       }
       if (device == 0 || have.freq < 8000 || have.freq > 384000) {
-        why = device == 0 ? SDL_GetError() : "unusable sample rate";
-        if (device != 0) SDL_CloseAudioDevice(device);
+        why = device == 0 ? host::sdl().GetError() : "unusable sample rate";
+        if (device != 0) host::sdl().CloseAudioDevice(device);
         device = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        host::sdl().QuitSubSystem(SDL_INIT_AUDIO);
       }
     }
   }
@@ -262,8 +267,8 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
     } else {
       // Notes were queued meanwhile at the renderer's rate: keep it, and let SDL convert.
       hold.unlock();
-      SDL_CloseAudioDevice(device);
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      host::sdl().CloseAudioDevice(device);
+      host::sdl().QuitSubSystem(SDL_INIT_AUDIO);
       hold.lock();
       ++openings_;
       return open_sound_card(hold);
@@ -276,7 +281,7 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
   card_lost_ = false;
   // Started unlocked: SDL holds its device's lock around the callback, which takes ours.
   hold.unlock();
-  SDL_PauseAudioDevice(device, 0);
+  host::sdl().PauseAudioDevice(device, 0);
   hold.lock();
   return true;
 }
@@ -287,8 +292,8 @@ void LiveSpeaker::close_sound_card(std::unique_lock<std::mutex>& hold) {
   output_ = Output::closing;
   const std::uint32_t device = device_;
   hold.unlock();
-  SDL_CloseAudioDevice(device);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  host::sdl().CloseAudioDevice(device);
+  host::sdl().QuitSubSystem(SDL_INIT_AUDIO);
   hold.lock();
   device_ = 0;
 }
@@ -302,7 +307,7 @@ void LiveSpeaker::sound_card_callback(void* self, std::uint8_t* stream, int byte
     std::fill(out, out + frames, 0.0f);
     return;
   }
-  if (SDL_GetAudioDeviceStatus(speaker.device_) == SDL_AUDIO_STOPPED) {
+  if (host::sdl().GetAudioDeviceStatus(speaker.device_) == SDL_AUDIO_STOPPED) {
     // SDL goes on calling at roughly the card's pace when the device is gone; the timer keeps
     // the time exactly from this frame on.
     speaker.output_ = Output::closing;

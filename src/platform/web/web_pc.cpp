@@ -170,8 +170,8 @@ void WebPc::wait_until(std::int64_t deadline_ns, bool until_key) {
         window::ns_until_blink_change(cursor_visible_, raster_.blinking_cells, now - start_ns_);
     if (blink >= 0) wake = std::min(wake, now + blink);
     // Without a deadline only a key (or news) wakes the page's wait.
-    velloran_web_sleep(wake - now >= host::unbounded_wait_ns ? -1.0
-                                                             : static_cast<double>(wake - now) / 1e6);
+    velloran_web_sleep(
+        wake - now >= host::unbounded_wait_ns ? -1.0 : static_cast<double>(wake - now) / 1e6);
     present();
   }
 }

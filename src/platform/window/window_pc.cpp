@@ -1,9 +1,13 @@
 #include "platform/window/window_pc.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host/host_clock.h"
+#include "platform/host/shared_library.h"
 #include "platform/host/signal_restore.h"
 #include "platform/window/window_keys.h"
 
@@ -37,7 +41,7 @@ void relay_tick() {
   if (watch.wake_sent.exchange(true, std::memory_order_acq_rel)) return;
   SDL_Event wake{};
   wake.type = watch.wake_event.load(std::memory_order_relaxed);
-  SDL_PushEvent(&wake);
+  host::sdl().PushEvent(&wake);
 }
 
 int milliseconds_until(std::int64_t deadline_ns, std::int64_t now_ns) {
@@ -49,7 +53,7 @@ int milliseconds_until(std::int64_t deadline_ns, std::int64_t now_ns) {
 // largest that leaves room on the screen.
 void default_size(int& width, int& height) {
   SDL_Rect usable{0, 0, 1024, 768};
-  SDL_GetDisplayUsableBounds(0, &usable);
+  host::sdl().GetDisplayUsableBounds(0, &usable);
   for (const int w : {1440, 1080, 720}) {
     width = w;
     height = w * 3 / 4;
@@ -61,16 +65,16 @@ void default_size(int& width, int& height) {
 // softpipe or swrast, as in a virtual machine or a remote X session).
 bool on_software_graphics(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
-  if (SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  if (host::sdl().GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
   using GetString = const unsigned char* (*)(unsigned int);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto get_string = reinterpret_cast<GetString>(host::sdl().GL_GetProcAddress("glGetString"));
   if (get_string == nullptr) return false;
   constexpr unsigned int gl_renderer = 0x1F01;
   const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
   if (name == nullptr) return false;
   for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-    if (SDL_strstr(name, software) != nullptr) return true;
+    if (std::strstr(name, software) != nullptr) return true;
   }
   return false;
 }
@@ -115,34 +119,41 @@ Result<void> WindowPc::create(const WindowOptions& options) {
                    ")"};
   }
   glyphs_ = cell_glyphs(*font);
+  // SDL2 is opened now, not as the program starts: without it there is no window, as without a
+  // desktop.
+  if (std::string missing; host::sdl_library(missing) == nullptr) {
+    return Problem{"no display for the window: " + missing};
+  }
 
   // A desktop says where it is; without one SDL would try the console's graphics or fall back on
   // a window nobody sees (which only a test asks for, by naming the driver).
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  const bool desktop = SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool desktop =
+      std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
   if (asked == nullptr && !desktop) {
     return Problem{"no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set"};
   }
   // The desktop's own driver only: SDL's trying one after another would print the failures of
   // the others, and end on an invisible window.
   if (asked == nullptr) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("DISPLAY") != nullptr ? "x11" : "wayland");
+    host::sdl().SetHint(SDL_HINT_VIDEODRIVER,
+                        std::getenv("DISPLAY") != nullptr ? "x11" : "wayland");
   }
   // The host's own signal handling stays in force: SDL is not to turn signals into a close.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::string problem = std::string("no display for the window: ") + SDL_GetError();
-    if (const char* display = SDL_getenv("DISPLAY"); asked == nullptr && display != nullptr) {
+  host::sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  host::sdl().SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (host::sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string problem = std::string("no display for the window: ") + host::sdl().GetError();
+    if (const char* display = std::getenv("DISPLAY"); asked == nullptr && display != nullptr) {
       problem += std::string(" (DISPLAY is ") + display + ")";
     }
     return Problem{problem};
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool invisible = driver != nullptr &&
-                         (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-  if (invisible && (asked == nullptr || SDL_strcasecmp(asked, driver) != 0)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* driver = host::sdl().GetCurrentVideoDriver();
+  const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                               std::strcmp(driver, "dummy") == 0);
+  if (invisible && (asked == nullptr || ::strcasecmp(asked, driver) != 0)) {
+    host::sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return Problem{
         "no display for the window: the desktop named in DISPLAY or WAYLAND_DISPLAY does not "
         "answer"};
@@ -153,41 +164,42 @@ Result<void> WindowPc::create(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   for (int attempt = 0; attempt < 2 && renderer_ == nullptr; ++attempt) {
-    window_ = SDL_CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, flags);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    window_ = host::sdl().CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       width, height, flags);
+    if (window_ != nullptr) renderer_ = host::sdl().CreateRenderer(window_, -1, 0);
     if (attempt == 0 && renderer_ != nullptr && on_software_graphics(renderer_)) {
       // A graphics library that draws with the processor costs far more per frame than SDL's
       // own renderer does (a blinking cursor would keep a core busy): that one, then.
-      SDL_DestroyRenderer(renderer_);
-      SDL_DestroyWindow(window_);
+      host::sdl().DestroyRenderer(renderer_);
+      host::sdl().DestroyWindow(window_);
       renderer_ = nullptr;
-      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      host::sdl().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+      host::sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     } else {
       break;
     }
   }
-  if (window_ != nullptr) SDL_ShowWindow(window_);
+  if (window_ != nullptr) host::sdl().ShowWindow(window_);
   if (renderer_ != nullptr) {
-    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                       SDL_TEXTUREACCESS_STREAMING, picture_width, picture_height);
+    frame_texture_ =
+        host::sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  picture_width, picture_height);
   }
   if (frame_texture_ == nullptr) {
-    const std::string problem = std::string("no display for the window: ") + SDL_GetError();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    const std::string problem = std::string("no display for the window: ") + host::sdl().GetError();
+    if (renderer_ != nullptr) host::sdl().DestroyRenderer(renderer_);
+    if (window_ != nullptr) host::sdl().DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    host::sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return Problem{problem};
   }
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_, &info);
+  host::sdl().GetRendererInfo(renderer_, &info);
   targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-  SDL_SetWindowMinimumSize(window_, minimum_width, minimum_height);
-  watch.wake_event.store(SDL_RegisterEvents(1));
-  SDL_StartTextInput();
+  host::sdl().SetWindowMinimumSize(window_, minimum_width, minimum_height);
+  watch.wake_event.store(host::sdl().RegisterEvents(1));
+  host::sdl().StartTextInput();
   clock_ns_ = options.clock_ns != nullptr ? options.clock_ns : host::steady_nanoseconds;
   start_ns_ = now_ns();
   return {};
@@ -209,19 +221,19 @@ void WindowPc::set_border(std::uint8_t colour) {
 
 void WindowPc::restore() {
   if (window_ == nullptr) return;
-  if (prescaled_texture_ != nullptr) SDL_DestroyTexture(prescaled_texture_);
-  SDL_DestroyTexture(frame_texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
+  if (prescaled_texture_ != nullptr) host::sdl().DestroyTexture(prescaled_texture_);
+  host::sdl().DestroyTexture(frame_texture_);
+  host::sdl().DestroyRenderer(renderer_);
+  host::sdl().DestroyWindow(window_);
   prescaled_texture_ = nullptr;
   frame_texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  host::sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool WindowPc::full_screen() const {
-  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  return window_ != nullptr && (host::sdl().GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 PictureState WindowPc::picture_state(std::int64_t now_ns) const {
@@ -235,21 +247,21 @@ std::int64_t WindowPc::ns_until_blink_change() const {
 
 void WindowPc::rasterise_if_changed(const PictureState& state) {
   if (!update_raster(raster_, glyphs_, cells_, state)) return;
-  SDL_UpdateTexture(frame_texture_, nullptr, raster_.pixels.data(),
-                    picture_width * static_cast<int>(sizeof(std::uint32_t)));
+  host::sdl().UpdateTexture(frame_texture_, nullptr, raster_.pixels.data(),
+                            picture_width * static_cast<int>(sizeof(std::uint32_t)));
   shown_ = false;
   ++figures_.rasters;
 }
 
 void WindowPc::render(bool present_it) {
   const std::uint32_t border = vga_palette[border_];
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
-                         static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
-  SDL_RenderClear(renderer_);
+  host::sdl().SetRenderTarget(renderer_, nullptr);
+  host::sdl().SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
+                                 static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
+  host::sdl().RenderClear(renderer_);
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  host::sdl().GetRendererOutputSize(renderer_, &width, &height);
   const WindowLayout layout = layout_for(width, height);
   SDL_Texture* source = frame_texture_;
   const bool prescale = targets_supported_ && (layout.prescale_x > 1 || layout.prescale_y > 1);
@@ -258,26 +270,26 @@ void WindowPc::render(bool present_it) {
     const int h = picture_height * layout.prescale_y;
     if (prescaled_texture_ == nullptr || prescaled_x_ != layout.prescale_x ||
         prescaled_y_ != layout.prescale_y) {
-      if (prescaled_texture_ != nullptr) SDL_DestroyTexture(prescaled_texture_);
-      prescaled_texture_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (prescaled_texture_ != nullptr) host::sdl().DestroyTexture(prescaled_texture_);
+      prescaled_texture_ = host::sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                                     SDL_TEXTUREACCESS_TARGET, w, h);
       prescaled_x_ = layout.prescale_x;
       prescaled_y_ = layout.prescale_y;
     }
     if (prescaled_texture_ != nullptr) {
-      SDL_SetRenderTarget(renderer_, prescaled_texture_);
-      SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
-      SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
+      host::sdl().SetRenderTarget(renderer_, prescaled_texture_);
+      host::sdl().SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
+      host::sdl().RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
+      host::sdl().SetRenderTarget(renderer_, nullptr);
       source = prescaled_texture_;
     }
   }
   const bool exact =
       layout.picture.w == picture_width * (source == frame_texture_ ? 1 : prescaled_x_) &&
       layout.picture.h == picture_height * (source == frame_texture_ ? 1 : prescaled_y_);
-  SDL_SetTextureScaleMode(source, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_RenderCopy(renderer_, source, nullptr, &layout.picture);
-  if (present_it) SDL_RenderPresent(renderer_);
+  host::sdl().SetTextureScaleMode(source, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  host::sdl().RenderCopy(renderer_, source, nullptr, &layout.picture);
+  if (present_it) host::sdl().RenderPresent(renderer_);
 }
 
 void WindowPc::present() {
@@ -297,10 +309,10 @@ void WindowPc::pump_events(int timeout_ms) {
   if (window_ == nullptr) return;
   SDL_Event event;
   if (timeout_ms != 0) {  // -1: as long as it takes
-    if (SDL_WaitEventTimeout(&event, timeout_ms) == 0) return;
+    if (host::sdl().WaitEventTimeout(&event, timeout_ms) == 0) return;
     handle(event);
   }
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  while (host::sdl().PollEvent(&event) != 0) handle(event);
 }
 
 void WindowPc::handle(const SDL_Event& event) {
@@ -315,7 +327,7 @@ void WindowPc::handle(const SDL_Event& event) {
       const PressResult press = key_of_press(event.key.keysym);
       text_suppressed_ = press.meaning != PressMeaning::text_follows;
       if (press.meaning == PressMeaning::full_screen) {
-        SDL_SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        host::sdl().SetWindowFullscreen(window_, full_screen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         shown_ = false;
       } else if (press.meaning == PressMeaning::key && keys_.size() < key_queue_capacity) {
         keys_.push_back(press.key);
@@ -333,7 +345,7 @@ void WindowPc::handle(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       raster_.valid = false;
       shown_ = false;
-      if (prescaled_texture_ != nullptr) SDL_DestroyTexture(prescaled_texture_);
+      if (prescaled_texture_ != nullptr) host::sdl().DestroyTexture(prescaled_texture_);
       prescaled_texture_ = nullptr;
       return;
     default:
@@ -412,16 +424,16 @@ std::vector<std::uint32_t> WindowPc::screenshot() {
   if (window_ == nullptr) return out;
   rasterise_if_changed(picture_state(now_ns()));
   if (!targets_supported_) return raster_.pixels;
-  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                          SDL_TEXTUREACCESS_TARGET, picture_width, picture_height);
+  SDL_Texture* target = host::sdl().CreateTexture(
+      renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, picture_width, picture_height);
   if (target == nullptr) return raster_.pixels;
-  SDL_SetRenderTarget(renderer_, target);
-  SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
-  SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out.data(),
-                       picture_width * static_cast<int>(sizeof(std::uint32_t)));
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_DestroyTexture(target);
+  host::sdl().SetRenderTarget(renderer_, target);
+  host::sdl().SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
+  host::sdl().RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
+  host::sdl().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out.data(),
+                               picture_width * static_cast<int>(sizeof(std::uint32_t)));
+  host::sdl().SetRenderTarget(renderer_, nullptr);
+  host::sdl().DestroyTexture(target);
   for (std::uint32_t& pixel : out) pixel &= 0xFFFFFF;  // the unused byte may read as anything
   shown_ = false;
   return out;
@@ -432,13 +444,13 @@ std::vector<std::uint32_t> WindowPc::window_pixels(int& width, int& height) {
   height = 0;
   if (window_ == nullptr) return {};
   rasterise_if_changed(picture_state(now_ns()));
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  host::sdl().GetRendererOutputSize(renderer_, &width, &height);
   render(false);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height, 0);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out.data(),
-                       width * static_cast<int>(sizeof(std::uint32_t)));
+  host::sdl().RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out.data(),
+                               width * static_cast<int>(sizeof(std::uint32_t)));
   for (std::uint32_t& pixel : out) pixel &= 0xFFFFFF;
-  SDL_RenderPresent(renderer_);
+  host::sdl().RenderPresent(renderer_);
   shown_ = true;
   return out;
 }
