@@ -43,8 +43,8 @@ std::vector<std::uint8_t> make_psf2(std::size_t glyphs, const std::vector<std::s
 TEST(VgaFont, TheDebianFontDrawsEveryCodeFromTheSpaceOn) {
   const auto font = load_vga_font(vga_font_path);
   ASSERT_TRUE(font) << font.problem().message;
-  // Only some of the graphics of codes 1 to 31 are not in the font.
-  EXPECT_LE(font->missing, 16);
+  // Every code has its glyph: those of codes 1 to 31 the font lacks are drawn as the VGA has them.
+  EXPECT_EQ(font->missing, 0);
   for (int code = 33; code < 255; ++code) EXPECT_NE(font->glyphs[code], GlyphRows{}) << code;
   // Letters are not blank, and two different letters look different.
   EXPECT_NE(font->glyphs['A'], GlyphRows{});
@@ -82,12 +82,11 @@ TEST(VgaFont, TheDebianFontDrawsEveryCodeFromTheSpaceOn) {
 TEST(VgaFont, EveryCodeLooksUnlikeEveryOtherAsOnTheVga) {
   const auto font = load_vga_font(vga_font_path);
   ASSERT_TRUE(font) << font.problem().message;
-  // Blank on the VGA too (0, 32, 255), or among the few IBM graphics of codes 1 to 31 that the
-  // console font does not have and that no screen of the program shows.
+  // Blank on the VGA too: 0, 32 and 255.
   const auto blank = [&](int code) { return font->glyphs[code] == GlyphRows{}; };
   for (int code = 0; code < 256; ++code) {
     if (blank(code)) {
-      EXPECT_TRUE(code <= 32 || code == 255) << code;
+      EXPECT_TRUE(code == 0 || code == 32 || code == 255) << code;
     }
   }
   for (int a = 0; a < 256; ++a) {
@@ -155,9 +154,10 @@ TEST(VgaFont, Psf2TableOrdersGlyphsByCodePage437AndSkipsSequences) {
   EXPECT_EQ(font->glyphs['B'][15], 2);
   EXPECT_EQ(font->glyphs[144][7], 2);
   EXPECT_EQ(font->glyphs['C'], GlyphRows{});
-  // The four block halves, the 40 line characters, the pointers, the triangles and the right angle
-  // are made, not looked up.
-  EXPECT_EQ(font->missing, 256 - 3 - 4 - 40 - 5);
+  // The four block halves, the 40 line characters, the pointers, the triangles, the right angle
+  // and the 16 IBM graphics the console fonts lack are made, not looked up, and the inverse circle
+  // follows from the circle.
+  EXPECT_EQ(font->missing, 256 - 3 - 4 - 40 - 5 - 16 - 1);
 }
 
 TEST(VgaFont, UnusableFilesSayWhy) {
