@@ -1,14 +1,17 @@
-// Submit To One Another (Ephesians 5:20-21): always give thanks to God the Father for everything,
-// in the name of our Lord Jesus Christ, and submit to one another out of reverence for Christ. The
-// second verse keeps the passage's own words; its reason is reverence for Christ, not fear of men.
+// Submit To One Another (Ephesians 5:20-21): giving thanks always for all things, in the name of
+// our Lord Jesus Christ, to God the Father, and submitting to one another in the fear of Christ.
+// "Give thanks always for all things unto the Father" follows the King James Version, "In the
+// name of our Lord Jesus Christ" and "in the fear of Christ" the World English Bible; the title's
+// call, "Submit to one another", comes back as the last line.
 //
-// D major, 3/4, a quarter-note pickup; one stanza of iambic lines, 10.10.14.10, a stress on every
-// downbeat, each on a half note with its weak syllable on the third beat, as a gracious minuet
-// bows. "Give thanks to God the Father" steps down the scale from the upper D to the tonic;
-// "always, in the name of Christ our Lord" rises and settles on the dominant. The long line
-// "Submit to one another out of reverence for Christ" climbs step by step to the song's peak, E,
-// on "out", and bows back down to a half close. The last line, "Give thanks to God, and each to
-// each submit", is sung to the notes of the first, so the thanks and the yielding sound as one.
+// D major, 4/4, a quarter-note pickup; one stanza, 12.9.12.7, every stress on a beat and the weak
+// syllables in eighths between them. "Give thanks" falls from the dominant to the third and the
+// first line winds down to the tonic and up to B for "Father", with a breath; "In the name of our
+// Lord Jesus Christ" turns round A and settles on the tonic. "Submit to one another" climbs the
+// scale from the leading note to A and drops a fifth home, and "in the fear of Christ" rises to
+// the top B; the last line sings "Submit to one another" on the same notes again, so the call the
+// title makes is what a class carries away. Holds on "Father", "Christ" twice and "fear". Unlike
+// its neighbours it opens with a falling third from the dominant, and it keeps within C sharp to B.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -16,23 +19,28 @@ namespace velloran::app::catalogue {
 
 namespace {
 constexpr std::string_view lyrics[] = {
-    "Give thanks to God the Father for all things,",
-    "And always, in the name of Christ our Lord;",
-    "Submit to one another out of reverence for Christ;",
-    "Give thanks to God, and each to each submit.",
+    "Give thanks always for all things unto the Father,",
+    "In the name of our Lord Jesus Christ;",
+    "Submit to one another in the fear of Christ;",
+    "Submit to one another.",
 };
 constexpr std::string_view melody[] = {
-    "T80O2A4O3D2C+4O2B2A4G2F+4E2E4D2P8F+8A2B4A2G4F+2G4A2B4A2",
-    "P8A8B2A4B2O3C+4D2C+4E2D4C+4.O2B8A8G8A4P4",
-    "A4O3D2C+4O2B2A4G2F+4E2E4D2",
+    "T80O2A4F+2G4A8G8F+4E4D4E8F+8B4A8F+4P8",
+    "F+8G8A4B8A8G4F+8E8F+2D4",
+    "P8C+8D4E4F+4G4A4D8F+16G16B4A8G8A4F+2P8C+8D4E4F+4G4A4D2",
 };
 constexpr std::string_view stanza[] = {
-    "Give thanks to God the Fa -- ther for all things, And al -- ways, in the name of Christ our "
-    "Lord;",
-    "Sub -- mit to one an -- oth -- er out of rev -- er -- ence for Christ;",
-    "Give thanks to God, and each to each sub -- mit.",
+    "Give thanks al -- ways for all things un -- to the Fa _ -- ther,",
+    "In the name of our Lord Je -- sus Christ; _",
+    "Sub -- mit to one an -- oth -- er / in the fear _ of Christ; _ Sub -- mit to one an -- oth -- "
+    "er.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | D . G . | D . . A | Em A D",
+    ". | D . G A | D",
+    ". | D . . G | D . G . | D . . A | D . . G | A7 D .",
+};
 }  // namespace
 
 namespace {
@@ -55,9 +63,10 @@ const SongRecord song_17 = {
     .lyrics = lyrics,
     .melody = melody,
     .key = "D major",
-    .metre = Metre::three_four,
+    .metre = Metre::four_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
