@@ -312,6 +312,8 @@ TEST(LeadersCommandLine, WrongKeysAndNamesAreOneLineAndStatus2) {
        "velloran: --accompaniment goes with MIDI files (mid, kar)\n"},
       {{"export", "--accompaniment", "--all", "songs", "--format", "ly"},
        "velloran: --accompaniment goes with MIDI files (mid, kar)\n"},
+      {{"export", "--speaker-pitch", "5", "song.musicxml"},
+       "velloran: --speaker-pitch goes with MIDI files (mid, kar)\n"},
       {{"play", "--mute", "--key", "D", "--string", "C"},
        "velloran: --key moves songs; a music string has no key\n"},
       {{"show", "5", "--transpose", "12"},
@@ -406,7 +408,8 @@ TEST(LeadersCommandLine, HelpAndManualListEveryFormat) {
       }
   }
   EXPECT_NE(help.find(notation::format_names()), std::string::npos);
-  for (const char* option : {"--transpose", "--key", "--capo", "--diagrams", "--accompaniment"}) {
+  for (const char* option :
+       {"--transpose", "--key", "--capo", "--diagrams", "--accompaniment", "--speaker-pitch"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     std::string escaped;
     for (char c : std::string(option)) escaped += c == '-' ? "\\-" : std::string(1, c);

@@ -219,6 +219,7 @@ TEST(CliInfo, TheManualPageNamesEveryCommandAndOption) {
                            "\\-\\-capo",
                            "\\-\\-diagrams",
                            "\\-\\-accompaniment",
+                           "\\-\\-speaker\\-pitch",
                            ".SH FOR THOSE WHO LEAD THE SINGING",
                            ".SH EXIT STATUS"})
     EXPECT_NE(page.find(word), std::string::npos) << word;

@@ -116,14 +116,37 @@ TEST(MidiFile, EveryNoteOfEverySongSoundsOnThePlayersTicks) {
   }
 }
 
-// The keys bent to the speaker's own tones: every note of every song sounds at 1193180 / divisor
-// Hz to within a tenth of a cent, with the bend range set to two semitones first.
-TEST(MidiFile, EveryNoteSoundsAtTheSpeakersFrequency) {
+// By default a piano's tuning: no pitch bend and no bend range anywhere, so that a keyboard
+// playing along is in tune with the file.
+TEST(MidiFile, TheKeysAreInEqualTuningByDefault) {
   for (const app::SongRecord& song : app::song_catalogue()) {
     SCOPED_TRACE("song " + std::to_string(song.number));
     const auto score = cli::notation::score_of(song);
     ASSERT_TRUE(score.ok());
-    const MidiRead read = read_midi(cli::notation::midi_file(*score));
+    for (auto parts :
+         {cli::notation::MidiParts::tune, cli::notation::MidiParts::with_accompaniment})
+      for (const auto& events :
+           read_midi(
+               cli::notation::midi_file(*score, cli::notation::MidiWords::lyric_events, parts))
+               .track_events)
+        for (const MidiEvent& event : events) {
+          EXPECT_NE(event.status >> 4, 0xE) << "a pitch bend at tick " << event.tick;
+          EXPECT_NE(event.status >> 4, 0xB) << "a controller at tick " << event.tick;
+        }
+  }
+}
+
+// With the speaker's tuning, the keys bent to its own tones: every note of every song sounds at
+// 1193180 / divisor Hz to within a tenth of a cent, with the bend range set to two semitones
+// first.
+TEST(MidiFile, EveryNoteSoundsAtTheSpeakersFrequencyWhenAsked) {
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok());
+    const MidiRead read = read_midi(cli::notation::midi_file(
+        *score, cli::notation::MidiWords::lyric_events, cli::notation::MidiParts::tune,
+        cli::notation::MidiTuning::speaker));
     std::vector<double> frequencies;
     int bend = 8192;
     std::vector<int> rpn_and_range;

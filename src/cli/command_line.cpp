@@ -77,6 +77,8 @@ constexpr std::string_view help_before_formats =
 
 constexpr std::string_view help_after_formats =
     "    --accompaniment       MIDI: the chords, quietly, on a second channel\n"
+    "    --speaker-pitch       MIDI: each note bent to the speaker's own tone\n"
+    "                          (without it, the equal tuning of a piano)\n"
     "  songbook FILE.pdf [N...]\n"
     "                          print the songs (all of them, or those given) as\n"
     "                          sheet music with a contents page; needs LilyPond\n"
@@ -234,7 +236,8 @@ Result<std::vector<std::string_view>> song_phrases(const app::SongRecord& song,
 }
 
 notation::NotationChoices notation_choices(const Request& request) {
-  return {request.key, request.capo, request.accompaniment, request.diagrams};
+  return {request.key, request.capo, request.accompaniment, request.diagrams,
+          request.speaker_pitch};
 }
 
 std::string heading_of(const app::SongRecord& song) {
@@ -425,14 +428,17 @@ Outcome export_command(const Request& request) {
   remove_temporary_files_on_signals();
   const WavSettings settings{request.rate, request.format};
   const notation::NotationChoices choices = notation_choices(request);
-  auto takes_accompaniment = [&](notation::SongFormat format) {
-    return !request.accompaniment || format == notation::SongFormat::midi ||
-           format == notation::SongFormat::karaoke;
+  // The options that only a MIDI file takes: the first of them given, for another format.
+  auto midi_option_refused = [&](notation::SongFormat format) -> std::optional<Outcome> {
+    if (format == notation::SongFormat::midi || format == notation::SongFormat::karaoke)
+      return std::nullopt;
+    if (request.accompaniment) return refused("--accompaniment goes with MIDI files (mid, kar)");
+    if (request.speaker_pitch) return refused("--speaker-pitch goes with MIDI files (mid, kar)");
+    return std::nullopt;
   };
   if (request.all) {
     const notation::SongFormat format = request.file_format.value_or(notation::SongFormat::wav);
-    if (!takes_accompaniment(format))
-      return refused("--accompaniment goes with MIDI files (mid, kar)");
+    if (std::optional<Outcome> refusal = midi_option_refused(format)) return *refusal;
     return export_all(request.target, settings, format, choices);
   }
   const MelodyChoice& choice = request.melodies.front();
@@ -444,8 +450,7 @@ Outcome export_command(const Request& request) {
                    ", which names no format written here: " + notation::format_names() +
                    " (or --format FMT)");
   const notation::SongFormat format = *named;
-  if (!takes_accompaniment(format))
-    return refused("--accompaniment goes with MIDI files (mid, kar)");
+  if (std::optional<Outcome> refusal = midi_option_refused(format)) return *refusal;
   if (format != notation::SongFormat::wav) {
     if (choice.song == 0) return value_error("a music string is exported as WAV only");
     if (Result<void> done = committed(

@@ -34,6 +34,7 @@ enum OptionId : int {
   option_capo,
   option_accompaniment,
   option_diagrams,
+  option_speaker_pitch,
 };
 
 constexpr option long_options[] = {
@@ -52,6 +53,7 @@ constexpr option long_options[] = {
     {"capo", required_argument, nullptr, option_capo},
     {"accompaniment", no_argument, nullptr, option_accompaniment},
     {"diagrams", no_argument, nullptr, option_diagrams},
+    {"speaker-pitch", no_argument, nullptr, option_speaker_pitch},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -180,6 +182,7 @@ void record_option(int id, const char* value, CommandWords& words) {
   if (id == option_capo) words.capo = value;
   if (id == option_accompaniment) words.accompaniment = true;
   if (id == option_diagrams) words.diagrams = true;
+  if (id == option_speaker_pitch) words.speaker_pitch = true;
   if (id == option_string) words.melodies.push_back({true, value});
 }
 
@@ -370,6 +373,7 @@ Result<Request> read_request(const CommandWords& words) {
   }
   request.accompaniment = words.accompaniment;
   request.diagrams = words.diagrams;
+  request.speaker_pitch = words.speaker_pitch;
   if (words.bits) {
     if (*words.bits == "16") {
       request.format = SampleFormat::pcm16;

@@ -38,6 +38,7 @@ struct CommandWords {
   std::optional<std::string> capo;         // --capo, as given
   bool accompaniment = false;
   bool diagrams = false;
+  bool speaker_pitch = false;
   std::vector<MelodyWord> melodies;  // play, in the order given; export: one, unless `all`;
                                      // songbook: the songs chosen, none for all
   std::string target;  // export: the file, or the folder with `all`; songbook: the PDF
@@ -68,6 +69,7 @@ struct Request {
   int capo = 0;                                     // chord shapes for a capo at this fret
   bool accompaniment = false;                       // MIDI: the chords on a second channel
   bool diagrams = false;                            // songbook: guitar chord diagrams
+  bool speaker_pitch = false;                       // MIDI: bent to the speaker's own tones
   std::vector<MelodyChoice> melodies;
   std::string target;
   int song = 0;

@@ -147,7 +147,8 @@ MidiTiming midi_timing(const Score& score) {
   return timing;
 }
 
-std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words, MidiParts parts) {
+std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words, MidiParts parts,
+                                    MidiTuning tuning) {
   const MidiTiming timing = midi_timing(score);
   std::vector<Event> events;
   events.push_back({0, 0, meta(0x03, score.title)});
@@ -170,8 +171,10 @@ std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words, MidiPar
   events.push_back(
       {0, 0, meta(0x59, {static_cast<char>(score.key.fifths), score.key.minor ? '\1' : '\0'})});
   events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | channel), square_lead_program}});
-  for (const auto& [controller, value] : bend_range_setting)
-    events.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | channel), controller, value}});
+  const bool bent = tuning == MidiTuning::speaker;
+  if (bent)
+    for (const auto& [controller, value] : bend_range_setting)
+      events.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | channel), controller, value}});
   const bool accompanied = parts == MidiParts::with_accompaniment && !score.chords.empty();
   if (accompanied)
     events.push_back(
@@ -192,7 +195,7 @@ std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words, MidiPar
         const auto key = static_cast<std::uint8_t>(note.pitch->midi_key());
         // The speaker's scale is just, not equal: each key bent to the tone's own frequency.
         const std::uint16_t wanted = pitch_bend_for(note.tone_divisor, key);
-        if (bend != wanted) {
+        if (bent && bend != wanted) {
           events.push_back(
               {onset,
                2,

@@ -24,13 +24,18 @@ MidiTiming midi_timing(const Score& score);
 
 inline constexpr std::uint16_t pitch_bend_centre = 8192;
 
+// The keys as a piano or an organ playing along has them (equal temperament, no pitch bends), or
+// each bent to the speaker's own tone, as the program sounds.
+enum class MidiTuning { equal, speaker };
+
 // The pitch bend (0 to 16383, two semitones each way) that brings `key` of the equal scale to
 // the speaker's tone at `tone_divisor`, 1193180 / divisor Hz.
 std::uint16_t pitch_bend_for(std::uint16_t tone_divisor, int key);
 
 // Format 0, one track: the title as the track name, tempo, time and key signatures, programme
-// 81 with a bend range of two semitones, each note on at its onset (the key of the equal scale
-// nearest it, bent to the speaker's just scale where it differs) and off when its sounding part
+// 81, each note on at its onset (the key of the equal scale nearest it; with the speaker's tuning
+// a bend range of two semitones first and each key bent to the speaker's just scale where it
+// differs) and off when its sounding part
 // ends (the silent part that the articulation leaves is silence in the file too), and the syllables
 // as lyric events (FF 05) at their notes' onsets. A song of several stanzas plays the tune once for
 // each, back to back, as its replays do. A syllable that ends a word carries a space after it, one
@@ -48,6 +53,7 @@ enum class MidiParts { tune, with_accompaniment };
 inline constexpr std::uint8_t accompaniment_program = 24;
 
 std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words = MidiWords::lyric_events,
-                                    MidiParts parts = MidiParts::tune);
+                                    MidiParts parts = MidiParts::tune,
+                                    MidiTuning tuning = MidiTuning::equal);
 
 }  // namespace velloran::cli::notation

@@ -30,11 +30,12 @@ Result<std::vector<std::uint8_t>> notation_file(const app::SongRecord& song, Son
   Result<Score> score = score_in_key(song, choices.key);
   if (!score) return score.problem();
   const MidiParts parts = choices.accompaniment ? MidiParts::with_accompaniment : MidiParts::tune;
+  const MidiTuning tuning = choices.speaker_pitch ? MidiTuning::speaker : MidiTuning::equal;
   switch (format) {
     case SongFormat::midi:
-      return midi_file(*score, MidiWords::lyric_events, parts);
+      return midi_file(*score, MidiWords::lyric_events, parts, tuning);
     case SongFormat::karaoke:
-      return midi_file(*score, MidiWords::karaoke_text, parts);
+      return midi_file(*score, MidiWords::karaoke_text, parts, tuning);
     case SongFormat::musicxml:
       return bytes_of(musicxml_document(*score, "velloran " VELLORAN_VERSION));
     case SongFormat::lilypond: {

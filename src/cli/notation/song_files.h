@@ -50,6 +50,7 @@ struct NotationChoices {
   int capo = 0;                // chord shapes for a capo at this fret (the songbook)
   bool accompaniment = false;  // MIDI: the chords, quietly, on a second channel
   bool diagrams = false;       // the songbook: guitar fret diagrams under the chord names
+  bool speaker_pitch = false;  // MIDI: each key bent to the speaker's tone, not equal tuning
 };
 
 // The bytes of song `song` as a MIDI, MusicXML or LilyPond file (not WAV, which is rendered).
