@@ -172,8 +172,8 @@ TEST(CliSongbook, TheEngraversLooseEndsAreTiedUp) {
        ""},
       {"controls in its log", "printf '\\033[2J\\033]0;owned\\007 bad\\n' >&2\nexit 1\n", false, 0,
        1, "'\\033[2J\\033]0;owned\\a bad'"},
-      // As `ulimit -n 4` in a shell: the test's child holds one more descriptor than a shell's.
-      {"short of descriptors", "exit 1\n", false, 5, 1, ""},
+      // As `ulimit -n 4` in a shell.
+      {"short of descriptors", "exit 1\n", false, 4, 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,6 +190,8 @@ TEST(CliSongbook, TheEngraversLooseEndsAreTiedUp) {
       ::setenv("PATH", (scratch / "bin:/usr/bin:/bin").c_str(), 1);
       ::setenv("TMPDIR", (scratch / "tmp").c_str(), 1);
       if (c.open_files > 0) {
+        // Only the three a shell passes on: whatever the test runner holds stays out of the count.
+        ::close_range(3, ~0U, 0);
         const rlimit limit{static_cast<rlim_t>(c.open_files), static_cast<rlim_t>(c.open_files)};
         ::setrlimit(RLIMIT_NOFILE, &limit);
       }
