@@ -4,13 +4,15 @@
 // here will know that the battle is the Lord's. The whole song is David's speech and is quoted as
 // his.
 //
-// G major, 4/4, a quarter-note pickup (the first phrase opens on two short rests and a sixteenth);
-// one stanza, a march with every stress on a beat. The giant's weapons are counted off in dotted
-// steps that climb to D on "sword" and fall back to a held "shield"; "I come at you in the name of
-// the Lord of hosts" answers in a quicker stride and recites on D and C from "name" to "Lord". The
-// second phrase stands firm on D for "it is not by sword", sinks to a held "saves", and the last
-// line climbs by steps from the low D to the song's peak, E, on "battle", coming home to the tonic
-// on "the Lord's", held as the shout dies away.
+// F major, 4/4, a quarter-note pickup (the first phrase opens on two short rests and a sixteenth);
+// one stanza, a march with every stress on a beat. David's answer starts as a shout on the tonic,
+// struck three times before it climbs to A, and the giant's weapons are counted off in dotted
+// steps that rise to C on "sword" and fall back to a held "shield"; "I come at you in the name of
+// the Lord of hosts" answers in a quicker stride and recites on B flat and A from "name" to
+// "Lord". The second phrase stands firm on C for "it is not by sword", sinks to the tonic on
+// "saves" and holds it over the third, and the last line climbs by steps from the low C to the
+// song's peak, D, on "battle", coming home to the tonic on "the Lord's", held as the shout dies
+// away. Unlike its neighbours it opens on the repeated tonic, and it keeps within C to D.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -24,8 +26,8 @@ constexpr std::string_view lyrics[] = {
     "So all here will know the battle is the Lord's!'",
 };
 constexpr std::string_view melody[] = {
-    "T120P8P16O2D16G4.G8B4B4O3D4.C8O2B4A4B2A4D4G4A4B4O3C8C8D4C8C8D4C4O2B2.",
-    "O3D8D8D4.C8O2B4O3C4D4C8O2B8A2G2F+4D4G4A8B8O3C4D4E4.D8C4O2A4B4G2",
+    "T120P8P16O2F16F4.F8A4A4O3C4.O2A+8A4G4A2G4C4F4G4A4A+8A+8A+4A8A8A+4G4A2.",
+    "O3C8C8C4.O2A+8A4A+4O3C4O2A+8A8G2F2A4C4F4G8A8A+4O3C4D4.C8O2A+4G4A4F2",
 };
 constexpr std::string_view stanza[] = {
     "'You come at me with sword and spear and shield, _ I come at you in the name of the Lord of "
@@ -35,6 +37,10 @@ constexpr std::string_view stanza[] = {
     "Lord's!' _",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "- | F | F . . C | F . C . | F . . Bb | Bb . . C | F",
+    ". | F | F . C . | F | F . Bb . | Bb . Gm C | F",
+};
 }  // namespace
 
 namespace {
@@ -56,10 +62,11 @@ const SongRecord song_18 = {
     .rows = rows,
     .lyrics = lyrics,
     .melody = melody,
-    .key = "G major",
+    .key = "F major",
     .metre = Metre::four_four,
     .pickup = Length::quarter,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
