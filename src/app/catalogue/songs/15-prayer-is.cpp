@@ -31,6 +31,11 @@ constexpr std::string_view stanza[] = {
     "Prayer is rest -- ing in His faith -- ful love.",
 };
 constexpr SungStanza sung[] = {stanza};
+constexpr std::string_view chords[] = {
+    "G . . D | G . D .",
+    "G . . C | G | Em . . D | C . G .",
+    "G . . C | D7 . G .",
+};
 }  // namespace
 
 namespace {
@@ -56,6 +61,7 @@ const SongRecord song_15 = {
     .metre = Metre::four_four,
     .pickup = Length::none,
     .sung = sung,
+    .chords = chords,
 };
 
 }  // namespace velloran::app::catalogue
