@@ -1,13 +1,15 @@
 // Prayer Is (on the theme of its title): prayer as Jesus taught it and the letters commend it:
 // speaking to the Father, waiting on Him, bringing Him every care (Philippians 4:6) and resting in
-// His love.
+// His love. The words are our own.
 //
 // G major, 4/4, no pickup: every line opens on the downbeat with the same figure for "Prayer is",
 // B and A and B again, so that the words that begin each line are heard as one answer given four
 // times. The lines run in quick eighths through their weak syllables and settle on a long note
 // and a breath. "waiting for His quiet voice" and "resting in His faithful love" are sung to the
 // same notes, falling from E to the tonic, so that waiting and resting sound alike; "every care"
-// reaches the song's top, E, on "care" before it is laid down on "God".
+// reaches the song's top, E, on "care" before it is laid down on "God". Unlike its neighbours it
+// keeps to the upper half of the voice, G to E, and opens on the third with a turn round the
+// note below in even quarters, the same at the head of every line.
 
 #include "app/catalogue/screen_parts.h"
 

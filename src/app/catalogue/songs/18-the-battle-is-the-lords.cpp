@@ -2,7 +2,8 @@
 // 17:45-47): you come against me with sword and spear and shield, but I come against you in the
 // name of the Lord of hosts; it is not by sword or spear that the Lord saves, and all gathered
 // here will know that the battle is the Lord's. The whole song is David's speech and is quoted as
-// his.
+// his; its words follow the King James Version ("sword, and ... spear, and ... shield", "the
+// Lord of hosts", "the battle is the Lord's") in today's English.
 //
 // F major, 4/4, a quarter-note pickup (the first phrase opens on two short rests and a sixteenth);
 // one stanza, a march with every stress on a beat. David's answer starts as a shout on the tonic,
