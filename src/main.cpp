@@ -58,6 +58,11 @@ console::MusicHooks music_hooks() {
   };
 }
 
+// A malformed music string ends the program with fatal error 5 at the call that played it.
+[[noreturn]] void music_fault(music::PlaySite site) {
+  console::fatal_error(console::FatalCode::bad_argument, site.line, site.file);
+}
+
 // What the screens run on: a terminal or the window.
 struct FrontEnd {
   platform::Display& display;
@@ -98,6 +103,7 @@ struct FrontEnd {
   music::init_music_output(wrapped ? *wrapped : *speaker, *speaker);
   music::reset_music();
   console::set_music_hooks(music_hooks());
+  music::set_fault_hook(music_fault);
   app::run_screen_flow();
 }
 

@@ -1,9 +1,9 @@
 #include "music/music_string.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "console/characters.h"
-#include "console/text_screen.h"
 
 namespace velloran::music {
 
@@ -461,16 +461,25 @@ std::string cause_of(const FaultReport& report) {
   return {};
 }
 
+FaultHook fault_hook = nullptr;
+
 MusicError error_of(const FaultReport& report) {
   return {report.column, report.depth, cause_of(report)};
 }
 
 }  // namespace
 
-void play_music(MusicString music, console::CallSite site) {
+void set_fault_hook(FaultHook hook) {
+  fault_hook = hook;
+}
+
+void play_music(MusicString music, PlaySite site) {
   const FaultReport report =
       interpret(music, the_state, [](const NoteEntry& entry, std::int8_t) { enqueue_note(entry); });
-  if (report.fault != Fault::none) console::fatal_error(console::FatalCode::bad_argument, site);
+  if (report.fault != Fault::none) {
+    if (fault_hook != nullptr) fault_hook(site);
+    std::abort();
+  }
   if (the_state.play_mode == PlayMode::foreground) wait_foreground();
 }
 

@@ -11,7 +11,6 @@
 #include <variant>
 #include <vector>
 
-#include "console/text.h"
 #include "music/note_queue.h"
 
 namespace velloran::music {
@@ -46,10 +45,26 @@ inline constexpr std::array<std::uint16_t, 12> note_divisor_table{
 // How deep "X" substrings may nest; the "X" that would open one more is an error.
 inline constexpr std::uint16_t max_substring_depth = 32;
 
+// Where a string was played from: the file and line of the call, which a fault report names.
+struct PlaySite {
+  static constexpr PlaySite current(const char* file = __builtin_FILE(),
+                                    std::uint_least32_t line = __builtin_LINE()) {
+    return {file, line};
+  }
+  const char* file = "";
+  std::uint_least32_t line = 0;
+};
+
+// What a malformed string played comes to: main (or a test) sets it to end the program with the
+// console's fatal error 5 at the call's site, as the console's music hooks work the other way.
+// It does not return; unset, or if it does, the program aborts.
+using FaultHook = void (*)(PlaySite site);
+void set_fault_hook(FaultHook hook);
+
 // Interprets `music` from left to right, queueing each note and rest; in foreground mode (as the
-// string leaves it) returns when the last note is nearly done. A malformed string ends the
-// program with fatal error 5 at `site`, after the notes queued before the fault have played.
-void play_music(MusicString music, console::CallSite site = console::CallSite::current());
+// string leaves it) returns when the last note is nearly done. A malformed string goes to the
+// fault hook with `site`, after the notes queued before the fault have been queued.
+void play_music(MusicString music, PlaySite site = PlaySite::current());
 // Start values for every setting; stops the player first if it is playing. Run once at start-up.
 void reset_music();
 const MusicState& music_state();

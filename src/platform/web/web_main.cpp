@@ -81,5 +81,9 @@ int main() {
   console::set_music_hooks({.beep = music::ring_bell,
                             .wait_player_idle = music::wait_player_idle,
                             .shutdown_music_output = music::shutdown_music_output});
+  // A malformed music string ends the program with fatal error 5 at the call that played it.
+  music::set_fault_hook([](music::PlaySite site) {
+    console::fatal_error(console::FatalCode::bad_argument, site.line, site.file);
+  });
   app::run_screen_flow();
 }
