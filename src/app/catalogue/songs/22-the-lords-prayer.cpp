@@ -1,8 +1,8 @@
 // The Lord's Prayer (Matthew 6:9-13), as churches pray it: the Father's name hallowed, His
 // kingdom come and His will done on earth as in heaven; bread for today; our sins forgiven as we
 // forgive; not led into temptation, but delivered from evil. The words are the World English
-// Bible's ("Our Father in heaven", "Your kingdom come", "Your will be done on earth", "Give us
-// today our daily bread") and the King James Version's ("Hallowed be thy name", "lead us not",
+// Bible's ("Our Father in heaven", "on earth", "Give us today our daily bread") and the King James
+// Version's ("Hallowed be thy name", "Thy kingdom come", "Thy will be done", "lead us not",
 // "but deliver us from evil"), with You and Your for God. Three places are shortened so that the
 // whole prayer fits the tune's 54 notes, one syllable to each: "as in heaven" for "as it is in
 // heaven", "Forgive our sins as we forgive" for the forgiving of debts and debtors, and "to

@@ -10,8 +10,8 @@
 // if out of the sorrow. "I bring You everything" pours down the scale from the top, C sharp, to the
 // low E, and "O God, You hear my prayer" climbs back on the notes of "sorrow, pain, and joy" but
 // turns home to the tonic at its end, so that the answer is the question's own tune. It is set in
-// 4/4 with a quarter-and-half rhythm of its own, and stays within a sixth below the tonic to the
-// third above it, apart from its 3/4 neighbour The Word.
+// 4/4 with a quarter-and-half rhythm of its own, and stays within the dominant below the tonic and
+// the third above it, apart from its 3/4 neighbour The Word.
 
 #include "app/catalogue/screen_parts.h"
 

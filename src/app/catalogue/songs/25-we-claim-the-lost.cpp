@@ -2,9 +2,9 @@
 // letters and the gospels give it: prayers and thanks are to be made for all people (1 Timothy
 // 2:1-3), for the Son of Man came to seek and to save the lost (Luke 19:10), and God our Saviour
 // desires all people to be saved and to come to the knowledge of the truth (1 Timothy 2:4). The
-// middle line keeps the words of Luke 19:10 as the World English Bible and the King James Version
-// give them, "to save" shortened to "save"; the rest is our own paraphrase. The title is the
-// catalogue's; the words do not claim anyone, they pray.
+// middle line keeps the World English Bible's words for Luke 19:10, "For the Son of Man came to
+// seek and to save", with "save" for "to save" and "the lost" for "that which was lost"; the rest
+// is our own paraphrase. The title is the catalogue's; the words do not claim anyone, they pray.
 //
 // D minor, 6/8, a quarter-note pickup; one stanza of four lines, 10.12.12.10, every stress on a
 // beat of the bar. The prayer line is the refrain: it opens the song and, on the same notes,
