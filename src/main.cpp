@@ -69,8 +69,9 @@ struct FrontEnd {
   platform::Keyboard& keyboard;
   platform::Waiter& waiter;
   void (*hand_back)();
-  // For the sound's waits: brings the display up to date first (the terminal's present).
-  std::function<void()> before_wait;
+  // For the sound's waits: brings the display up to date first (the terminal's present) and
+  // gives the nanoseconds until it next changes by itself (-1 for never).
+  std::function<std::int64_t()> before_wait;
   // Says, once, what the screens do not: that the melodies play in silence (the terminal's title).
   std::function<void(std::string_view)> say_aside;
   // The tick source the music waits in, when it wraps the speaker's own (the window's).
@@ -90,11 +91,12 @@ struct FrontEnd {
   bool silence_said = mute || !front.say_aside;
   // The waits of a melody: the card has been tried by then, so a silence is known.
   sound.before_wait = [&front, &speaker, &silence_said] {
-    if (front.before_wait) front.before_wait();
-    if (silence_said || !speaker) return;
-    if (speaker->path() != platform::audio::SoundPath::timer_thread) return;
-    silence_said = true;
-    front.say_aside("Velloran: no sound here; the melodies keep their time in silence");
+    const std::int64_t change_ns = front.before_wait ? front.before_wait() : -1;
+    if (!silence_said && speaker && speaker->path() == platform::audio::SoundPath::timer_thread) {
+      silence_said = true;
+      front.say_aside("Velloran: no sound here; the melodies keep their time in silence");
+    }
+    return change_ns;
   };
   speaker = platform::audio::open_sound_output(sound);
   platform::host::note_at_exit([&speaker, mute] { return silence_note(*speaker, mute); });
@@ -156,7 +158,10 @@ int run_in_terminal(bool mute) {
                  terminal,
                  terminal,
                  platform::terminal::TerminalPc::hand_back_terminal,
-                 [&terminal] { terminal.present(); },
+                 [&terminal] {
+                   terminal.present();
+                   return terminal.ns_until_change();
+                 },
                  [&terminal](std::string_view text) { terminal.say_in_title(text); },
                  {}},
                 mute);

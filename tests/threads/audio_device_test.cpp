@@ -300,13 +300,17 @@ TEST(TimerThread, WithoutASoundCardTheMelodyKeepsItsTimeInSilence) {
     int waits = 0;
     SoundOptions options;
     options.mute = c.mute;
-    options.before_wait = [&] { ++waits; };
+    // A display that changes by itself every 50 ms.
+    options.before_wait = [&] {
+      ++waits;
+      return std::int64_t{50'000'000};
+    };
     LiveSpeaker speaker(options);
     if (c.card_lost) {
       ASSERT_EQ(speaker.path(), SoundPath::sound_card) << speaker.stderr_note();
       ASSERT_TRUE(falls_asleep(speaker));
     } else {
-      EXPECT_EQ(speaker.block_frames(), 512u);
+      EXPECT_EQ(speaker.block_frames(), 4096u);
     }
     // 350 ticks, about 0.6 s: the wait cannot end sooner.
     ScriptPlayer player;
@@ -317,7 +321,7 @@ TEST(TimerThread, WithoutASoundCardTheMelodyKeepsItsTimeInSilence) {
     EXPECT_EQ(speaker.stderr_note().rfind(c.note_start, 0), 0u) << speaker.stderr_note();
     EXPECT_EQ(speaker.stderr_note().find('\n'), std::string::npos);
     if (!c.card_lost) {
-      EXPECT_GE(waits, 6) << "the wait hook runs about every 50 ms";
+      EXPECT_GE(waits, 6) << "the wait hook runs by the time the display asked for";
       continue;
     }
     // Lost at the first opening already or at the melody's; not tried again after that.
@@ -346,10 +350,10 @@ TEST(TimerThread, SleepsWhileTheSpeakerRestsAndKeepsTimeWhenWoken) {
 }
 
 TEST(TimerThread, BlockSizesFollowTheRate) {
-  EXPECT_EQ(default_block_frames(48000), 512u);
-  EXPECT_EQ(default_block_frames(44100), 256u);
-  EXPECT_EQ(default_block_frames(96000), 1024u);
-  EXPECT_EQ(default_block_frames(8000), 64u);
+  EXPECT_EQ(default_block_frames(48000), 4096u);
+  EXPECT_EQ(default_block_frames(44100), 2048u);
+  EXPECT_EQ(default_block_frames(96000), 4096u);
+  EXPECT_EQ(default_block_frames(8000), 512u);
   EXPECT_EQ(default_block_frames(384000), 4096u);
 }
 

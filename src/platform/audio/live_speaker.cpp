@@ -64,10 +64,12 @@ std::string one_line(std::string text) {
 }  // namespace
 
 std::uint32_t default_block_frames(std::uint32_t rate) {
-  // The largest power of two of at most 512 frames at 48 kHz, in time.
+  // The largest power of two of at most 4096 frames at 48 kHz (85 ms), in time. The player's timing lives
+  // in the renderer, so a block's length moves no onset; it only sets how often the card's thread
+  // (or the timer thread standing in for it) wakes, and how late the first note may start.
   std::uint32_t frames = 1;
   while (frames * 2 <= max_block_frames &&
-         std::uint64_t{frames} * 2 * 48000 <= std::uint64_t{rate} * 512) {
+         std::uint64_t{frames} * 2 * 48000 <= std::uint64_t{rate} * 4096) {
     frames *= 2;
   }
   return frames;
@@ -374,9 +376,14 @@ void LiveSpeaker::wait_for_news(const std::atomic<std::uint32_t>& news, std::uin
     // answer to news that has come.
     const std::uint32_t woken = engine_.wake.load();
     if (news.load() != seen) break;
-    if (before_wait_) before_wait_();
+    const std::int64_t change_ns = before_wait_ ? before_wait_() : -1;
+    {
+      // The renderer wakes the wait on news, and after as many frames as the display asks for.
+      const std::lock_guard hold(lock_);
+      set_wake_interval(engine_, change_ns);
+    }
     if (news.load() != seen) break;
-    engine_.wake.wait(woken);  // the renderer wakes it on news and every 50 ms
+    engine_.wake.wait(woken);
   }
   engine_.watched.store(nullptr);
 }

@@ -29,12 +29,14 @@ namespace velloran::platform::audio {
 struct SoundOptions {
   // Play nothing, on purpose ("--mute"); the timing stays the same.
   bool mute = false;
-  // Runs on the application's thread before each wait for news, and again about every 50 ms while
-  // the wait goes on (the display's present(), so the screen is up to date during melodies).
-  std::function<void()> before_wait;
+  // Runs on the application's thread before each wait for news, and again while the wait goes on
+  // (the display's present(), so the screen is up to date during melodies); it gives the
+  // nanoseconds until the display next changes by itself (a blink), -1 for never. The wait runs it
+  // again by then, and otherwise every half second.
+  std::function<std::int64_t()> before_wait;
   // Level and filters; the rate is only asked for, the sound card may give another.
   RenderOptions render;
-  // Frames per block; 0 for about 10.7 ms (512 at 48 kHz).
+  // Frames per block; 0 for about 85 ms (4096 at 48 kHz).
   std::uint32_t block_frames = 0;
 };
 
@@ -91,7 +93,7 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   static void sound_card_callback(void* self, std::uint8_t* stream, int bytes);
 
   SpeakerEngine engine_;
-  std::function<void()> before_wait_;
+  std::function<std::int64_t()> before_wait_;
   std::uint32_t block_frames_ = 0;
   std::uint32_t asked_block_frames_ = 0;  // 0 for the default
 
@@ -118,7 +120,7 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   std::thread sound_thread_;
 };
 
-// Frames per block of about 10.7 ms at `rate`: 512 at 48 kHz, never more than max_block_frames.
+// Frames per block of about 85 ms at `rate`: 4096 at 48 kHz, never more than max_block_frames.
 std::uint32_t default_block_frames(std::uint32_t rate);
 
 // For main: the sound card if SDL can open one, else (or when muted) the silent timer thread.

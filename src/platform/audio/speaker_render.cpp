@@ -334,7 +334,7 @@ void set_rate_filters(SpeakerEngine& engine) {
                       engine.dc_pole * engine.dc_pole * engine.dc_pole};
   engine.cone_low_cut = butterworth(120, rate, true);
   engine.cone_high_cut = butterworth(4300, rate, false);
-  engine.wake_interval_frames = rate / 20;
+  engine.wake_interval_frames = rate / 2;
 }
 
 }  // namespace
@@ -433,6 +433,13 @@ void render_block(SpeakerEngine& engine, float* out, std::size_t frames) {
   } else {
     engine.frames_since_wake = 0;
   }
+}
+
+void set_wake_interval(SpeakerEngine& engine, std::int64_t ns) {
+  const std::uint32_t longest = engine.options.rate / 2;
+  const std::int64_t frames = ns < 0 ? longest : ns * engine.options.rate / 1'000'000'000 + 1;
+  engine.wake_interval_frames = static_cast<std::uint32_t>(std::min<std::int64_t>(frames, longest));
+  engine.frames_since_wake = 0;
 }
 
 void start_fast_ticks(SpeakerEngine& engine, TickHandler handler) {

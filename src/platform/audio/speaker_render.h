@@ -95,7 +95,7 @@ struct SpeakerEngine {
   Biquad cone_low_cut, cone_high_cut;
 
   // Waits of the application's thread: the renderer wakes `wake` when the watched news has
-  // changed, and every `wake_interval_frames` while a wait goes on.
+  // changed, and every `wake_interval_frames` while a wait goes on (set_wake_interval).
   std::atomic<const std::atomic<std::uint32_t>*> watched{nullptr};
   std::atomic<std::uint32_t> watched_seen{0};
   std::atomic<std::uint32_t> wake{0};
@@ -129,6 +129,9 @@ bool engine_settled(const SpeakerEngine& engine);
 bool divisor_sounds(std::uint16_t divisor, std::uint32_t rate);
 
 // The role operations, acting at engine.now. The caller provides the exclusion.
+// The waits' wake-up comes `ns` from now (as frames rendered, at most half a second), or after
+// half a second for `ns` < 0.
+void set_wake_interval(SpeakerEngine& engine, std::int64_t ns);
 void start_fast_ticks(SpeakerEngine& engine, TickHandler handler);
 void stop_fast_ticks(SpeakerEngine& engine);
 void speaker_on(SpeakerEngine& engine);

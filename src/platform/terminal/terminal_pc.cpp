@@ -339,6 +339,12 @@ void TerminalPc::wait(std::uint64_t timer_clocks, bool until_key) {
   }
 }
 
+std::int64_t TerminalPc::ns_until_change() const {
+  if (!has_blinking_cells(cells_)) return -1;
+  const std::int64_t now = host::steady_nanoseconds();
+  return next_blink_change(now) - now;
+}
+
 void TerminalPc::wait_for_key(std::uint64_t timer_clocks) {
   wait(timer_clocks, true);
 }

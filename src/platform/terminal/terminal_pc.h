@@ -62,6 +62,10 @@ class TerminalPc final : public DisplayMemory, public Keyboard, public Waiter {
   void wait_for_key(std::uint64_t timer_clocks) override;
   void sleep(std::uint64_t timer_clocks) override;
 
+  // Nanoseconds until the picture changes by itself (the next blink phase while something
+  // blinks), -1 for never: the terminal blinks its cursor itself.
+  std::int64_t ns_until_change() const;
+
   // Async-signal-safe: the terminal as it was found / as the program has it (again).
   static void hand_back_terminal();
   static void take_over_terminal();

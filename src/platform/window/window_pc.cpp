@@ -16,8 +16,9 @@ namespace velloran::platform::window {
 namespace {
 
 constexpr std::size_t key_queue_capacity = 1024;
-// The music's waits look at their news again after this long even without a wake-up event.
-constexpr int news_recheck_ms = 50;
+// The music's waits look at their news again after this long even without a wake-up event (the
+// tick context sends one for news).
+constexpr int news_recheck_ms = 500;
 constexpr int minimum_width = 320;
 constexpr int minimum_height = 240;
 
