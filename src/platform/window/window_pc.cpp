@@ -62,24 +62,6 @@ void default_size(int& width, int& height) {
   }
 }
 
-// Whether an OpenGL renderer draws through a library on the processor (Mesa's llvmpipe,
-// softpipe or swrast, as in a virtual machine or a remote X session).
-bool on_software_graphics(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (host::sdl().GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
-  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  const auto get_string = reinterpret_cast<GetString>(host::sdl().GL_GetProcAddress("glGetString"));
-  if (get_string == nullptr) return false;
-  constexpr unsigned int gl_renderer = 0x1F01;
-  const auto* name = reinterpret_cast<const char*>(get_string(gl_renderer));
-  if (name == nullptr) return false;
-  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-    if (std::strstr(name, software) != nullptr) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 WindowLayout layout_for(int window_width, int window_height) {
@@ -164,22 +146,15 @@ Result<void> WindowPc::create(const WindowOptions& options) {
   if (width <= 0 || height <= 0) default_size(width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  for (int attempt = 0; attempt < 2 && renderer_ == nullptr; ++attempt) {
-    window_ = host::sdl().CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       width, height, flags);
-    if (window_ != nullptr) renderer_ = host::sdl().CreateRenderer(window_, -1, 0);
-    if (attempt == 0 && renderer_ != nullptr && on_software_graphics(renderer_)) {
-      // A graphics library that draws with the processor costs far more per frame than SDL's
-      // own renderer does (a blinking cursor would keep a core busy): that one, then.
-      host::sdl().DestroyRenderer(renderer_);
-      host::sdl().DestroyWindow(window_);
-      renderer_ = nullptr;
-      host::sdl().SetHint(SDL_HINT_RENDER_DRIVER, "software");
-      host::sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    } else {
-      break;
-    }
-  }
+  // SDL's own renderer, drawing into the window's surface with the processor: the picture is one
+  // texture enlarged, redrawn a few times a second at most, and this way no graphics library
+  // (Mesa, and LLVM with its software drivers) is loaded for it, which took 80 MB and most of the
+  // start. SDL_RENDER_DRIVER in the environment still chooses another.
+  host::sdl().SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  host::sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  window_ = host::sdl().CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     width, height, flags);
+  if (window_ != nullptr) renderer_ = host::sdl().CreateRenderer(window_, -1, 0);
   if (window_ != nullptr) host::sdl().ShowWindow(window_);
   if (renderer_ != nullptr) {
     frame_texture_ =
