@@ -11,16 +11,16 @@
 // does not end on "in").
 //
 // D major, 3/4, a quarter-note pickup, at a walking pace; one tune of four lines sung to each of
-// the four stanzas, three stresses to a line and each on a downbeat, as a waltz carries the
-// psalm's own rhythm ("I will LIFT up my EYES to the HILLS"); where a stanza's line has a syllable
-// more or less, a note of the tune is split or joined. The first line calls twice on the tonic in
-// two quick upbeats, then climbs the scale in long-short-short bars, as the eyes go up to the
-// hills, and rests on the dominant; the second falls back to a half close on E that waits for its
-// answer; the third leaps to the top D ("My help", "Behold", "The sun", "Your going out") and
-// turns back up to it; the fourth comes home to the low D. The third lines of the first and third
-// stanzas are the same notes, and so are the first lines of the last two. Holds on "keeps", "moon"
-// and "now". Unlike its neighbours it opens on the tonic twice and a leap to the
-// third, and it keeps within the octave D to D.
+// the four stanzas in turn, all in one playing of the melody, three stresses to a line and each on
+// a downbeat, as a waltz carries the psalm's own rhythm ("I will LIFT up my EYES to the HILLS");
+// where a stanza's line has a syllable more or less, a note of the tune is split or joined. The
+// first line calls twice on the tonic in two quick upbeats, then climbs the scale in
+// long-short-short bars, as the eyes go up to the hills, and rests on the dominant; the second
+// falls back to a half close on E that waits for its answer; the third leaps to the top D ("My
+// help", "Behold", "The sun", "Your going out") and turns back up to it; the fourth comes home to
+// the low D. The third lines of the first and third stanzas are the same notes, and so are the
+// first lines of the last two. Holds on "keeps", "moon" and "now". Unlike its neighbours it opens
+// on the tonic twice and a leap to the third, and it keeps within the octave D to D.
 
 #include "app/catalogue/screen_parts.h"
 
