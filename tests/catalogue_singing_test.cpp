@@ -499,6 +499,48 @@ std::vector<int> opening_of(const Layout& layout) {
   return intervals;
 }
 
+// Words whose syllables part where their meaning says: "pres-ent" (now) and "pre-sent" (offer).
+constexpr std::string_view split_by_meaning[] = {"present"};
+
+// A word that the songs sing in as many syllables is hyphenated the same way in every one of
+// them ("prais-es" throughout, not "prai-ses" here): `settings` are each song's number and its
+// setting.
+std::vector<std::string> hyphenation_problems(
+    const std::vector<std::pair<int, SungSetting>>& settings) {
+  // The word in small letters and its syllable count, and the first split seen with its song.
+  std::map<std::pair<std::string, std::size_t>, std::pair<std::string, int>> seen;
+  std::vector<std::string> problems;
+  for (const auto& [number, setting] : settings)
+    for (const auto& stanza : setting)
+      for (const SungPhrase& phrase : stanza) {
+        std::vector<std::string> parts;
+        for (const SungSyllable& syllable : phrase) {
+          if (syllable.hold) continue;
+          std::string letters;
+          for (char c : syllable.text)
+            if (std::isalpha(static_cast<unsigned char>(c)))
+              letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          if (!syllable.word_went_on) parts.clear();
+          parts.push_back(letters);
+          if (syllable.word_goes_on || parts.size() < 2) continue;
+          std::string word, split;
+          for (const std::string& part : parts) {
+            word += part;
+            split += (split.empty() ? "" : "-") + part;
+          }
+          if (std::find(std::begin(split_by_meaning), std::end(split_by_meaning), word) !=
+              std::end(split_by_meaning))
+            continue;
+          const auto [first, added] = seen.insert({{word, parts.size()}, {split, number}});
+          if (!added && first->second.first != split)
+            problems.push_back("song " + std::to_string(number) + " sings \"" + split +
+                               "\", song " + std::to_string(first->second.second) + " \"" +
+                               first->second.first + "\"");
+        }
+      }
+  return problems;
+}
+
 // No two songs open with the same five intervals.
 std::vector<std::string> opening_problems(const std::vector<Layout>& songs) {
   std::vector<std::string> problems;
@@ -590,6 +632,17 @@ TEST(SongSingingCatalogue, NoTwoSongsOpenWithTheSameFiveIntervals) {
     songs.push_back(layout_of(n));
   }
   const auto problems = opening_problems(songs);
+  EXPECT_TRUE(problems.empty()) << join(problems);
+}
+
+TEST(SongSingingCatalogue, EachWordIsHyphenatedOneWayThroughout) {
+  std::vector<std::pair<int, SungSetting>> settings;
+  for (const SongRecord& song : song_catalogue()) {
+    auto setting = read_sung_words(song.sung, song.lyrics);
+    ASSERT_TRUE(setting.ok()) << setting.problem().message;
+    settings.emplace_back(song.number, std::move(*setting));
+  }
+  const auto problems = hyphenation_problems(settings);
   EXPECT_TRUE(problems.empty()) << join(problems);
 }
 
@@ -854,6 +907,26 @@ TEST(SingingRules, OpeningsAndHouseStyle) {
   const auto problems = opening_problems(songs);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0], "song 99 opens with the intervals of song 98");
+}
+
+TEST(SingingRules, AWordIsHyphenatedOneWay) {
+  constexpr std::string_view one_phrase[] = {"Sing His prais -- es, sing His praise!"};
+  constexpr std::string_view other_phrase[] = {"Let the prai -- ses ring, Is -- ra -- el"};
+  constexpr std::string_view fewer_phrase[] = {"Is -- rael, the pre -- sent, the pres -- ent"};
+  const SungStanza one[] = {one_phrase};
+  const SungStanza other[] = {other_phrase};
+  const SungStanza fewer[] = {fewer_phrase};
+  std::vector<std::pair<int, SungSetting>> settings;
+  for (const auto& [number, sung] : {std::pair{1, std::span<const SungStanza>(one)},
+                                     std::pair{2, std::span<const SungStanza>(other)},
+                                     std::pair{3, std::span<const SungStanza>(fewer)}}) {
+    auto setting = read_sung_words(sung);
+    ASSERT_TRUE(setting.ok()) << setting.problem().message;
+    settings.emplace_back(number, std::move(*setting));
+  }
+  // "Is-rael" in two syllables is another setting of the word, and "present" parts by meaning.
+  EXPECT_EQ(hyphenation_problems(settings),
+            std::vector<std::string>{"song 2 sings \"prai-ses\", song 1 \"prais-es\""});
 }
 
 }  // namespace

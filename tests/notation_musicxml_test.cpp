@@ -78,6 +78,8 @@ struct ReadNote {
 };
 
 struct ReadScore {
+  std::string metronome_unit;  // "quarter", or "quarter." with a dot
+  int metronome_figure = 0;
   int divisions = 0;
   int fifths = 0;
   int beats = 0;
@@ -86,6 +88,12 @@ struct ReadScore {
   std::vector<int> bar_durations;
   std::vector<bool> implicit_bars;
   std::vector<ReadNote> notes;  // tied pieces joined
+  struct Piece {
+    int start = 0;  // in the bar
+    int duration = 0;
+    bool rest = false;
+  };
+  std::vector<std::vector<Piece>> bar_pieces;  // every <note> of each bar
   std::vector<std::string> credits;
 };
 
@@ -113,11 +121,18 @@ ReadScore read_score(const std::string& text) {
       read.beat_type = std::atoi(text_of(child(child(attributes, "time"), "beat-type")).c_str());
     }
     for (const xmlNode* direction : children(measure, "direction"))
-      if (const xmlNode* sound = child(direction, "sound"))
+      if (const xmlNode* sound = child(direction, "sound")) {
         read.tempo = std::atoi(attribute(sound, "tempo").c_str());
+        const xmlNode* metronome = child(child(direction, "direction-type"), "metronome");
+        read.metronome_unit =
+            text_of(child(metronome, "beat-unit")) + (child(metronome, "beat-unit-dot") ? "." : "");
+        read.metronome_figure = std::atoi(text_of(child(metronome, "per-minute")).c_str());
+      }
     int beam_open = 0;  // level 1
+    read.bar_pieces.emplace_back();
     for (const xmlNode* note : children(measure, "note")) {
       const int duration = std::atoi(text_of(child(note, "duration")).c_str());
+      read.bar_pieces.back().push_back({bar, duration, child(note, "rest") != nullptr});
       // Beams join eighths and shorter notes and close within their bar.
       for (const xmlNode* beam : children(note, "beam")) {
         if (attribute(beam, "number") != "1") continue;
@@ -197,19 +212,55 @@ std::vector<PlayedNote> played_notes(const app::SongRecord& song) {
   return notes;
 }
 
+// The player's notes as a score writes them: rests before the first note of a pickup left out
+// (the first bar then holds the pickup's notes alone) and rests side by side taken as one; how
+// many of the player's entries each one stands for.
+std::vector<std::pair<PlayedNote, int>> as_written(const std::vector<PlayedNote>& played,
+                                                   bool pickup) {
+  std::vector<std::pair<PlayedNote, int>> written;
+  for (const PlayedNote& note : played) {
+    if (pickup && written.empty() && note.key < 0) continue;
+    if (!written.empty() && note.key < 0 && written.back().first.key < 0) {
+      written.back().first.ticks += note.ticks;
+      ++written.back().second;
+      continue;
+    }
+    written.push_back({note, 1});
+  }
+  return written;
+}
+
 void expect_matches_player(const app::SongRecord& song, const ReadScore& read) {
-  const std::vector<PlayedNote> played = played_notes(song);
-  ASSERT_EQ(read.notes.size(), played.size());
+  const auto played = as_written(played_notes(song), song.pickup > 0);
+  // Rests side by side in the file are taken as one as well: they may lie in two beats.
+  std::vector<ReadNote> notes;
+  for (const ReadNote& note : read.notes)
+    if (!notes.empty() && note.key < 0 && notes.back().key < 0)
+      notes.back().duration += note.duration;
+    else
+      notes.push_back(note);
+  ASSERT_EQ(notes.size(), played.size());
   ASSERT_GT(read.divisions, 0);
   for (std::size_t i = 0; i < played.size(); ++i) {
     SCOPED_TRACE("note " + std::to_string(i + 1));
-    EXPECT_EQ(read.notes[i].key, played[i].key);
+    const auto& [player, entries] = played[i];
+    EXPECT_EQ(notes[i].key, player.key);
     // The written length, played at the song's whole note, gives the player's ticks up to the
-    // truncation of each halving (at most one tick each for the value and two dots).
-    const double ticks = static_cast<double>(read.notes[i].duration) * played[i].whole_note_ticks /
-                         (4.0 * read.divisions);
-    EXPECT_NEAR(ticks, played[i].ticks, 2.0);
+    // truncation of each halving (at most one tick each for the value and two dots, for each
+    // entry a rest joins).
+    const double ticks =
+        static_cast<double>(notes[i].duration) * player.whole_note_ticks / (4.0 * read.divisions);
+    EXPECT_NEAR(ticks, player.ticks, 2.0 * entries);
   }
+}
+
+// Curly quotation marks and apostrophes back to the straight ones that the catalogue writes.
+std::string straightened(std::string text) {
+  for (const auto& [mark, straight] : {std::pair{"\u201C", "\""}, std::pair{"\u201D", "\""},
+                                       std::pair{"\u2018", "'"}, std::pair{"\u2019", "'"}})
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+      text.replace(at, std::string_view(mark).size(), straight);
+  return text;
 }
 
 TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
@@ -223,6 +274,27 @@ TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
     EXPECT_EQ(read.beats, score->metre.beats);
     EXPECT_EQ(read.beat_type, score->metre.beat_type);
     EXPECT_EQ(read.tempo, score->tempo);
+    const bool compound = read.beat_type == 8;
+    // A pickup begins with its first note; rests side by side in one beat are one rest.
+    ASSERT_FALSE(read.bar_pieces.empty());
+    if (read.implicit_bars[0]) {
+      EXPECT_FALSE(read.bar_pieces[0].at(0).rest) << "a pickup that opens with a rest";
+    }
+    const int beat = read.beat_type == 8 ? 3 * read.divisions / 2 : read.divisions;
+    const int bar_length = read.divisions * 4 * read.beats / read.beat_type;
+    for (std::size_t bar = 0; bar < read.bar_pieces.size(); ++bar) {
+      const auto& pieces = read.bar_pieces[bar];
+      // A pickup stands at the end of its bar.
+      const int shift = read.implicit_bars[bar] ? bar_length - read.bar_durations[bar] : 0;
+      for (std::size_t i = 1; i < pieces.size(); ++i)
+        EXPECT_FALSE(pieces[i].rest && pieces[i - 1].rest &&
+                     (pieces[i - 1].start + shift) / beat ==
+                         (pieces[i].start + pieces[i].duration - 1 + shift) / beat)
+            << "two rests in one beat of bar " << bar + 1;
+    }
+    // The metronome counts the beat: a dotted quarter in 6/8, two thirds as many a minute.
+    EXPECT_EQ(read.metronome_unit, compound ? "quarter." : "quarter");
+    EXPECT_NEAR(read.metronome_figure, compound ? score->tempo * 2.0 / 3.0 : score->tempo, 0.5);
     // Every bar but a pickup and the last is full; a pickup is marked as incomplete.
     const int full = read.divisions * 4 * read.beats / read.beat_type;
     for (std::size_t bar = 0; bar < read.bar_durations.size(); ++bar) {
@@ -233,9 +305,9 @@ TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
         EXPECT_EQ(read.bar_durations[bar], full) << "bar " << bar + 1;
       }
     }
-    EXPECT_EQ(read.credits.at(0), score->title);
+    EXPECT_EQ(straightened(read.credits.at(0)), score->title);
     if (!score->reference.empty()) {
-      EXPECT_EQ(read.credits.at(1), score->reference);
+      EXPECT_EQ(straightened(read.credits.at(1)), score->reference);
     }
     // The catalogue's syllables of every stanza under their notes, in order: the text, a hold,
     // and whether the word goes on (begin or middle).
@@ -254,12 +326,9 @@ TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
       for (std::size_t i = 0; i < written.size(); ++i) {
         EXPECT_EQ(read_back[i].hold, written[i].hold);
         if (written[i].hold) continue;
-        // Quotation marks are written as the curly ones they stand for.
-        std::string straight = read_back[i].text;
-        for (const std::string_view mark : {"\u201C", "\u201D"})
-          for (std::size_t at; (at = straight.find(mark)) != std::string::npos;)
-            straight.replace(at, mark.size(), "\"");
-        EXPECT_EQ(straight, written[i].text);
+        // Quotation marks and apostrophes are written as the curly ones they stand for.
+        EXPECT_EQ(read_back[i].text.find_first_of("'\""), std::string::npos) << read_back[i].text;
+        EXPECT_EQ(straightened(read_back[i].text), written[i].text);
         const bool goes_on =
             read_back[i].syllabic == Syllabic::begin || read_back[i].syllabic == Syllabic::middle;
         EXPECT_EQ(goes_on, written[i].word_goes_on) << written[i].text;

@@ -89,6 +89,50 @@ TEST(LilyPondSource, FirstStanzaUnderTheNotesTheRestAsVerses) {
   EXPECT_NE(song.find("\\key c \\major \\time 4/4 \\tempo 4 = 120"), std::string::npos);
 }
 
+// The strings of a LilyPond source: what stands between unescaped double quotes.
+std::vector<std::string> strings_of(const std::string& source) {
+  std::vector<std::string> strings;
+  std::string current;
+  bool inside = false;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (inside && source[i] == '\\') {
+      current += source.substr(i, 2);
+      ++i;
+    } else if (source[i] == '"') {
+      if (inside) strings.push_back(current);
+      current.clear();
+      inside = !inside;
+    } else if (inside) {
+      current += source[i];
+    }
+  }
+  return strings;
+}
+
+// Every song as a hymnal sets it: a stanza number only where there are two or more, the 6/8
+// metronome by the dotted quarter, a pickup from its first note, and the words, title and
+// reference with curly quotation marks and apostrophes.
+TEST(LilyPondSource, EverySongAsAHymnalSetsIt) {
+  for (const app::SongRecord& record : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(record.number));
+    const auto score = cli::notation::score_of(record);
+    ASSERT_TRUE(score.ok());
+    const std::string song = cli::notation::lilypond_song(*score, {});
+    EXPECT_EQ(song.find("\\set stanza") != std::string::npos, score->stanza_count > 1);
+    const bool compound = record.metre == app::catalogue::Metre::six_eight;
+    EXPECT_NE(song.find(compound ? "\\tempo 4. = " : "\\tempo 4 = "), std::string::npos);
+    const std::string notes = cli::notation::lilypond_notes(*score);
+    if (notes.starts_with("\\partial")) {
+      const std::size_t first = notes.find(' ', notes.find(' ') + 1) + 1;
+      EXPECT_NE(notes[first], 'r') << notes.substr(0, 40);
+    }
+    for (const std::string& text : strings_of(song)) {
+      EXPECT_EQ(text.find('\''), std::string::npos) << text;
+      EXPECT_EQ(text.find("\\\""), std::string::npos) << text;
+    }
+  }
+}
+
 TEST(LilyPondSource, SongsWithoutWordsUnderTheirNotesPrintTheirLines) {
   const app::SongRecord& record = app::song_record(10);
   const auto score = cli::notation::score_of(record, {});
@@ -179,7 +223,8 @@ TEST(Engraving, TheBookOfAllSongsWithItsContentsAndAPagePerSong) {
     for (; page <= pages && !found; ++page) {
       const std::string number = std::to_string(page);
       const ToolResult text = run_tool({"pdftotext", "-f", number, "-l", number, book, "-"});
-      found = text.out.find(std::string(song.title)) != std::string::npos;
+      found =
+          text.out.find(cli::notation::typographic(std::string(song.title))) != std::string::npos;
       if (found && song.number == 10) {
         const ToolResult picture =
             run_tool({"pdftoppm", "-f", number, "-l", number, "-r", "40", "-gray", "-singlefile",

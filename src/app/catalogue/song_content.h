@@ -56,7 +56,9 @@
 // phrase takes exactly one token other than `--` and `/`, in order; rests take none. Punctuation
 // stays on its word, as on the screen. Joined up, the sung syllables are exactly the words of the
 // lyric lines, in order, each sung once. The lines of the song end at each `/`, at the end of
-// each lyric line and at the end of each phrase.
+// each lyric line and at the end of each phrase. A word sung in as many syllables is parted the
+// same way in every song ("prais -- es" throughout), unless its meaning moves the break ("pres --
+// ent", "pre -- sent").
 //
 // When the words are longer than one playing of the tune, they form stanzas of one metre: `sung`
 // lists them, each set to the whole tune, and the replay prompt plays the tune again for the next

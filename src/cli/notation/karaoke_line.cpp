@@ -56,7 +56,10 @@ KaraokeView karaoke_view(const Score& score, std::size_t stanza, std::uint64_t t
     }
   }
   const std::optional<std::size_t> now = note_at(score, tick);
-  view.line_number = std::min(now ? line_of[*now] : last_line, last_line);
+  // Before the first note (a pickup's rests are not written) the first line waits; after the
+  // last, the last line stays.
+  const int outside = tick < score.notes.front().onset_tick ? 0 : last_line;
+  view.line_number = std::min(now ? line_of[*now] : outside, last_line);
   // The syllable the note at `now` sings: its own, or the one its hold goes on with.
   std::optional<std::size_t> sung_note;
   for (std::size_t i = now ? *now + 1 : 0; i-- > 0;) {

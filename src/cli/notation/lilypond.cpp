@@ -57,7 +57,7 @@ std::string lyric_mode(const Score& score, std::size_t stanza) {
       text += " _";
       continue;
     }
-    text += " " + lilypond_string(lyric.text);
+    text += " " + lilypond_string(typographic(lyric.text));
     if (lyric.syllabic == Syllabic::begin || lyric.syllabic == Syllabic::middle) text += " --";
     if (lyric.extended) text += " __";
     if (lyric.line_end) text += "\n   ";
@@ -86,14 +86,18 @@ std::vector<std::string> stanza_lines(const Score& score, std::size_t stanza) {
   return lines;
 }
 
+// The verses printed below the music, numbered from `first_number` (none for a single verse).
 std::string verse_markup(const std::vector<std::vector<std::string>>& verses, int first_number) {
   if (verses.empty()) return {};
   std::string text = "  \\markup \\fill-line {\n    \\column {\n";
   int number = first_number;
+  const bool numbered = first_number > 1 || verses.size() > 1;
   for (const auto& verse : verses) {
-    text += "      \\line { \\bold " + lilypond_string(std::to_string(number++) + ".") +
-            " \\column {\n";
-    for (const std::string& line : verse) text += "        " + lilypond_string(line) + "\n";
+    text += "      \\line { ";
+    if (numbered) text += "\\bold " + lilypond_string(std::to_string(number++) + ".") + " ";
+    text += "\\column {\n";
+    for (const std::string& line : verse)
+      text += "        " + lilypond_string(typographic(line)) + "\n";
     text += "      } }\n      \\vspace #0.6\n";
   }
   text += "    }\n  }\n";
@@ -195,8 +199,9 @@ std::string chord_music(const Score& score, int capo) {
 std::string song_body(const Score& score, std::span<const std::string> lyric_lines,
                       const ChordPrinting& printing) {
   std::string text;
-  text += "  \\header {\n    title = " + lilypond_string(score.title) + "\n";
-  if (!score.reference.empty()) text += "    subtitle = " + lilypond_string(score.reference) + "\n";
+  text += "  \\header {\n    title = " + lilypond_string(typographic(score.title)) + "\n";
+  if (!score.reference.empty())
+    text += "    subtitle = " + lilypond_string(typographic(score.reference)) + "\n";
   if (!score.chords.empty() && printing.capo > 0)
     text +=
         "    piece = " +
@@ -219,10 +224,14 @@ std::string song_body(const Score& score, std::span<const std::string> lyric_lin
   text += "        \\clef treble \\key " + std::string(key_name(score.key)) +
           (score.key.minor ? " \\minor" : " \\major") + " \\time " +
           std::to_string(score.metre.beats) + "/" + std::to_string(score.metre.beat_type) +
-          " \\tempo 4 = " + std::to_string(score.tempo) + "\n";
+          " \\tempo " + (score.metre.beat_type == 8 ? "4. = " : "4 = ") +
+          std::to_string(metronome_figure(score)) + "\n";
   text += "        " + lilypond_notes(score) + "\n      }\n";
   if (score.stanza_count > 0) {
-    text += "      \\new Lyrics \\lyricsto \"melody\" {\n        \\set stanza = \"1.\"\n       ";
+    text += "      \\new Lyrics \\lyricsto \"melody\" {\n";
+    // A stanza is numbered only where there is another.
+    if (score.stanza_count > 1) text += "        \\set stanza = \"1.\"\n";
+    text += "       ";
     text += lyric_mode(score, 0) + "\n      }\n";
   }
   text += "    >>\n    \\layout { indent = 0 }\n  }\n";
@@ -304,7 +313,8 @@ std::string lilypond_book(const std::string& title, std::span<const BookSong> so
   for (const BookSong& song : songs) {
     text += "  \\bookpart {\n";
     text += "    \\tocItem \\markup " +
-            lilypond_string(std::to_string(song.score.number) + ". " + song.score.menu_title) +
+            lilypond_string(std::to_string(song.score.number) + ". " +
+                            typographic(song.score.menu_title)) +
             "\n";
     text += song_body(song.score, song.lyric_lines, printing);
     text += "  }\n";

@@ -34,22 +34,6 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-// Straight double quotes as the opening and closing quotation marks they stand for: a syllable
-// holds only one of a pair, which LilyPond's importer cannot take, and notation programs print
-// the curly marks better anyway.
-std::string typographic_quotes(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '"') {
-      out += text[i];
-    } else {
-      const bool opening = i == 0 || text[i - 1] == ' ' || text[i - 1] == '(';
-      out += opening ? "\u201C" : "\u201D";
-    }
-  }
-  return out;
-}
-
 std::string_view type_name(int base_units) {
   switch (base_units) {
     case 256:
@@ -197,8 +181,11 @@ void write_tempo(Writer& out, const Score& score) {
   out.open("direction", "placement=\"above\"");
   out.open("direction-type");
   out.open("metronome");
+  // 6/8 is counted in dotted quarters, two thirds as many a minute as quarters.
+  const bool compound = score.metre.beat_type == 8;
   out.leaf("beat-unit", "quarter");
-  out.leaf("per-minute", std::to_string(score.tempo));
+  if (compound) out.empty("beat-unit-dot");
+  out.leaf("per-minute", std::to_string(metronome_figure(score)));
   out.close("metronome");
   out.close("direction-type");
   out.empty("sound", "tempo=\"" + std::to_string(score.tempo) + "\"");
@@ -219,7 +206,7 @@ void write_lyrics(Writer& out, const ScoreNote& note) {
     }
     out.open("lyric", number);
     out.leaf("syllabic", syllabic_name(lyric.syllabic));
-    out.leaf("text", typographic_quotes(lyric.text));
+    out.leaf("text", typographic(lyric.text));
     if (lyric.extended) out.empty("extend", "type=\"start\"");
     out.close("lyric");
   }
@@ -311,9 +298,9 @@ std::string_view accidental_name(int alter) {
 // What the score is and who made it, and its one part: the melody on a square lead.
 void write_header(Writer& out, const Score& score, const std::string& software) {
   out.open("work");
-  out.leaf("work-title", score.title);
+  out.leaf("work-title", typographic(score.title));
   out.close("work");
-  out.leaf("movement-title", score.title);
+  out.leaf("movement-title", typographic(score.title));
   out.open("identification");
   out.open("encoding");
   out.leaf("software", software);
@@ -321,14 +308,14 @@ void write_header(Writer& out, const Score& score, const std::string& software) 
   out.close("identification");
   out.open("credit", "page=\"1\"");
   out.leaf("credit-type", "title");
-  out.leaf("credit-words", score.title,
+  out.leaf("credit-words", typographic(score.title),
            "default-x=\"600\" default-y=\"1500\" justify=\"center\" valign=\"top\" "
            "font-size=\"20\"");
   out.close("credit");
   if (!score.reference.empty()) {
     out.open("credit", "page=\"1\"");
     out.leaf("credit-type", "subtitle");
-    out.leaf("credit-words", score.reference,
+    out.leaf("credit-words", typographic(score.reference),
              "default-x=\"600\" default-y=\"1440\" justify=\"center\" valign=\"top\" "
              "font-size=\"12\"");
     out.close("credit");

@@ -119,6 +119,33 @@ Result<void> place_chords(Score& score, const app::SongRecord& song, const Trans
 
 }  // namespace
 
+int beat_units(const Metre& metre) {
+  return metre.beat_type == 8 ? 3 * units_per_whole / 8 : units_per_whole / metre.beat_type;
+}
+
+int metronome_figure(const Score& score) {
+  return score.metre.beat_type == 8 ? (score.tempo * 2 + 1) / 3 : score.tempo;
+}
+
+std::string typographic(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool opening =
+        i == 0 || text[i - 1] == ' ' || text[i - 1] == '(' || out.ends_with("\u201C");
+    if (c == '"') {
+      out += opening ? "\u201C" : "\u201D";
+    } else if (c == '\'') {
+      // An apostrophe opening a word is an elision ('tis) unless a closing quote follows it.
+      const bool quote = opening && text.find('\'', i + 1) != std::string::npos;
+      out += quote ? "\u2018" : "\u2019";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 int Pitch::midi_key() const {
   constexpr int naturals[] = {9, 11, 0, 2, 4, 5, 7};  // A to G
   return 12 * (octave + 1) + naturals[step - 'A'] + alter;
@@ -236,6 +263,47 @@ Result<void> lay_words(Score& score, int song_number, const std::vector<StanzaWo
   return {};
 }
 
+// Rests as a hymnal writes them: a pickup begins with its first note (the rests before it in
+// the pickup bar are left out, their time still before the first onset), and rests side by side
+// in one beat are one rest where a single value writes them (across phrases too: a rest carries
+// no words). The chords keep
+// their places.
+void tidy_rests(Score& score) {
+  int leading = 0;
+  std::size_t dropped = 0;
+  while (dropped < score.notes.size() && !score.notes[dropped].pitch &&
+         leading + score.notes[dropped].units <= score.pickup_units) {
+    leading += score.notes[dropped].units;
+    ++dropped;
+  }
+  score.notes.erase(score.notes.begin(),
+                    score.notes.begin() + static_cast<std::ptrdiff_t>(dropped));
+  score.pickup_units -= leading;
+  for (ScoreChord& chord : score.chords)
+    chord.onset_units = std::max(0, chord.onset_units - leading);
+
+  const int beat = beat_units(score.metre);
+  // Where each note begins, counted in the bar's beats: a pickup stands at the end of its bar.
+  const int bar = score.metre.bar_units();
+  int at = score.pickup_units > 0 ? bar - score.pickup_units : 0;
+  std::vector<ScoreNote> tidied;
+  int last_start = 0;
+  for (ScoreNote& note : score.notes) {
+    const int start = at;
+    at += note.units;
+    if (!tidied.empty() && !note.pitch && !tidied.back().pitch &&
+        last_start / beat == (at - 1) / beat && written_value(tidied.back().units + note.units)) {
+      ScoreNote& rest = tidied.back();
+      rest.units += note.units;
+      rest.silent_ticks += note.sounding_ticks + note.silent_ticks;
+      continue;
+    }
+    last_start = start;
+    tidied.push_back(std::move(note));
+  }
+  score.notes = std::move(tidied);
+}
+
 }  // namespace
 
 Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWords>& stanzas,
@@ -255,6 +323,7 @@ Result<Score> score_of(const app::SongRecord& song, const std::vector<StanzaWord
   if (Result<void> placed = place_chords(score, song, *moved); !placed) return placed.problem();
   // The catalogue counts the pickup in 64ths of a whole note.
   score.pickup_units = song.pickup * (units_per_whole / catalogue::whole_note);
+  tidy_rests(score);
   if (Result<void> laid = lay_words(score, song.number, stanzas); !laid) return laid.problem();
   return score;
 }

@@ -148,6 +148,18 @@ struct Bar {
 
 std::vector<Bar> bars_of(const Score& score);
 
+// Text as a printed page sets it: straight double quotes as the opening and closing marks they
+// stand for (“ ”), straight apostrophes as ’ (an opening single quote ‘ where a word begins with
+// one that a closing one follows). A syllable holds only one mark of a pair: the marks are told
+// apart by what stands before them.
+std::string typographic(const std::string& text);
+
+// The beat of the metre in units: a quarter, or a dotted quarter in 6/8.
+int beat_units(const Metre& metre);
+
+// The metronome mark's figure: quarters a minute, or in 6/8 dotted quarters (rounded).
+int metronome_figure(const Score& score);
+
 // The written value of so many units, if a single note (up to two dots) can show it.
 struct WrittenValue {
   int base_units = 0;

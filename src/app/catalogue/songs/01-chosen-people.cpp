@@ -36,7 +36,7 @@ constexpr std::string_view melody[] = {
 constexpr std::string_view stanza[] = {
     "But you are cho -- sen, God's own race, / His roy -- al priest -- hood, A ho -- ly na -- "
     "tion, A peo -- ple all His own,",
-    "That you de -- clare the prai -- ses",
+    "That you de -- clare the prais -- es",
     "Of God, who called you Out of dark -- ness In -- to His mar -- vel -- lous light.",
 };
 constexpr SungStanza sung[] = {stanza};
