@@ -338,11 +338,10 @@ TEST(ChordRules, KeepTheRaisedNotesOfAMinorKeyInIt) {
 
 // ---- The songs ----------------------------------------------------------------------------------
 
-// Every song that has chords passes every rule; a song whose `chords` is empty is not
-// harmonised yet.
-TEST(ChordRules, HoldForEverySongWithChords) {
+// Every song is harmonised, for those who accompany it, and its chords pass every rule.
+TEST(ChordRules, HoldForEverySong) {
   for (const SongRecord& song : song_catalogue()) {
-    if (song.chords.empty()) continue;
+    EXPECT_FALSE(song.chords.empty()) << "song " << song.number << " has no chords";
     EXPECT_EQ(joined(chord_faults(harmony::harmonised(song))), "");
   }
 }
