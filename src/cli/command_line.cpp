@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,9 +133,15 @@ std::string wrapped(std::string_view text, const std::string& indent, std::size_
 std::string help_text() {
   std::string text(help_before_formats);
   const std::string column(26, ' ');
+  std::vector<std::string_view> endings;
   for (const notation::FormatEntry& entry : notation::song_formats()) {
+    const bool shared =
+        std::find(endings.begin(), endings.end(), entry.extensions[0]) != endings.end();
+    endings.insert(endings.end(), entry.extensions.begin(), entry.extensions.end());
     if (entry.format == notation::SongFormat::wav) continue;
-    std::string head = "  export N FILE." + std::string(entry.extensions[0]);
+    // An ending that names an earlier format: the format is asked for by name.
+    std::string head = shared ? "  export N FILE --format " + std::string(entry.names[0])
+                              : "  export N FILE." + std::string(entry.extensions[0]);
     head.append(head.size() < column.size() ? column.size() - head.size() : 1, ' ');
     const std::string lines = wrapped(entry.what, column, 78);
     text += head + lines.substr(column.size());
@@ -364,6 +371,17 @@ Result<OutputFile> write_notation_file(const app::SongRecord& song, notation::So
   return out;
 }
 
+// An OpenLyrics file named without an ending gets .xml, as projection software looks for; "-",
+// a pipe or a device keeps its name.
+std::string with_ending(const std::string& target, notation::SongFormat format) {
+  if (format != notation::SongFormat::openlyrics || target == "-" ||
+      !notation::extension_of(target).empty() || target.ends_with('/'))
+    return target;
+  struct stat status {};
+  if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return target;
+  return target + "." + std::string(notation::file_extension(format));
+}
+
 Result<void> committed(Result<OutputFile> file) {
   if (!file) return file.problem();
   return file->commit();
@@ -453,8 +471,8 @@ Outcome export_command(const Request& request) {
   if (std::optional<Outcome> refusal = midi_option_refused(format)) return *refusal;
   if (format != notation::SongFormat::wav) {
     if (choice.song == 0) return value_error("a music string is exported as WAV only");
-    if (Result<void> done = committed(
-            write_notation_file(app::song_record(choice.song), format, request.target, choices));
+    if (Result<void> done = committed(write_notation_file(
+            app::song_record(choice.song), format, with_ending(request.target, format), choices));
         !done)
       return failure(done.problem().message);
     return ended(exit_ok);

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "app/catalogue/passages.h"
+#include "cli/notation/chordpro.h"
 #include "cli/notation/engrave.h"
 #include "cli/notation/lilypond.h"
 #include "cli/notation/midi_file.h"
 #include "cli/notation/musicxml.h"
+#include "cli/notation/openlyrics.h"
 #include "cli/notation/score.h"
 #include "cli/song_text.h"
 
@@ -42,6 +45,13 @@ Result<std::vector<std::uint8_t>> notation_file(const app::SongRecord& song, Son
       const std::vector<std::string> lines = lyric_lines_of(song);
       return bytes_of(lilypond_song(*score, lines, {choices.capo, choices.diagrams}));
     }
+    case SongFormat::chordpro:
+      return bytes_of(chordpro_song(*score, lyric_lines_of(song), choices.capo,
+                                    app::catalogue::song_passage(song.number)));
+    case SongFormat::openlyrics:
+      return bytes_of(openlyrics_song(*score, lyric_lines_of(song),
+                                      app::catalogue::song_passage(song.number),
+                                      "velloran " VELLORAN_VERSION));
     case SongFormat::wav:
       break;
   }

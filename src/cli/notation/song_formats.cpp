@@ -2,7 +2,9 @@
 // writers, so that the command line's reader needs nothing else. The help, the messages and the
 // manual's list of formats all follow `song_formats`.
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "cli/notation/song_files.h"
 
@@ -22,6 +24,15 @@ constexpr FormatEntry format_table[] = {
      {"musicxml", "xml"},
      "sheet music as MusicXML, the words under the notes"},
     {SongFormat::lilypond, {"ly", "lilypond"}, {"ly"}, "sheet music as LilyPond source"},
+    {SongFormat::chordpro,
+     {"cho", "chordpro"},
+     {"cho", "chordpro", "chopro"},
+     "the words with the chords inline, as ChordPro for chord-sheet apps"},
+    // Its files end in .xml, which names MusicXML above: only --format openlyrics asks for it.
+    {SongFormat::openlyrics,
+     {"openlyrics"},
+     {"xml"},
+     "OpenLyrics 0.9 for projection software; a FILE without an ending gets .xml"},
 };
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
@@ -84,10 +95,14 @@ std::string format_names() {
 }
 
 std::string file_endings() {
+  std::vector<std::string_view> seen;
   std::string text;
   for (const FormatEntry& entry : format_table)
-    for (std::string_view known : entry.extensions)
-      if (!known.empty()) text += (text.empty() ? "." : ", .") + std::string(known);
+    for (std::string_view known : entry.extensions) {
+      if (known.empty() || std::find(seen.begin(), seen.end(), known) != seen.end()) continue;
+      seen.push_back(known);
+      text += (text.empty() ? "." : ", .") + std::string(known);
+    }
   return text;
 }
 
