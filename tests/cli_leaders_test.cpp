@@ -400,7 +400,9 @@ TEST(LeadersCommandLine, HelpAndManualListEveryFormat) {
   std::ifstream in(std::string(VELLORAN_SOURCE_DIR) + "/docs/velloran.1");
   const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   for (const notation::FormatEntry& entry : notation::song_formats()) {
-    EXPECT_NE(help.find("FILE." + std::string(entry.extensions[0])), std::string::npos)
+    // A format whose ending names an earlier one is asked for by its name.
+    EXPECT_TRUE(help.find("FILE." + std::string(entry.extensions[0])) != std::string::npos ||
+                help.find("FILE --format " + std::string(entry.names[0])) != std::string::npos)
         << entry.names[0];
     for (std::string_view extension : entry.extensions)
       if (!extension.empty()) {

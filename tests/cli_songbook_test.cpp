@@ -62,6 +62,19 @@ TEST(CliSongbook, ASongExportsInTheFormatItsNameOrFormatAsksFor) {
       {{"export", "5", scratch / "freedom.kar"}, "freedom.kar", 5, SongFormat::karaoke},
       {{"export", "--format", "mid", "12", scratch / "song"}, "song", 12, SongFormat::midi},
       {{"export", "12", scratch / "song.xml", "--format=ly"}, "song.xml", 12, SongFormat::lilypond},
+      {{"export", "5", scratch / "freedom.cho"}, "freedom.cho", 5, SongFormat::chordpro},
+      {{"export", "5", scratch / "freedom.ChordPro"}, "freedom.ChordPro", 5, SongFormat::chordpro},
+      {{"export", "5", scratch / "freedom.chopro"}, "freedom.chopro", 5, SongFormat::chordpro},
+      // .xml is MusicXML unless --format asks for OpenLyrics, which adds it to a bare name.
+      {{"export", "5", scratch / "freedom.xml"}, "freedom.xml", 5, SongFormat::musicxml},
+      {{"export", "5", scratch / "lyrics.xml", "--format", "openlyrics"},
+       "lyrics.xml",
+       5,
+       SongFormat::openlyrics},
+      {{"export", "5", scratch / "lyrics", "--format", "openlyrics"},
+       "lyrics.xml",
+       5,
+       SongFormat::openlyrics},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -102,7 +115,7 @@ TEST(CliSongbook, WhatCannotBeWrittenIsRefused) {
        "velloran: a music string is exported as WAV only"},
       {{"export", "--format", "pdf", "5", scratch / "x"},
        2,
-       "velloran: format 'pdf' is not wav, mid, kar, musicxml or ly"},
+       "velloran: format 'pdf' is not wav, mid, kar, musicxml, ly, cho or openlyrics"},
       {{"songbook"}, 2, "velloran: songbook needs a file name"},
       {{"songbook", scratch / "x.pdf", "28"},
        2,

@@ -164,7 +164,8 @@ TEST(PitchSpelling, DMinorsLeadingNoteIsCSharpInEveryFormat) {
     const std::string xml = cli::notation::musicxml_document(*score, "velloran");
     EXPECT_EQ(xml.find("<step>D</step>\n          <alter>-1</alter>"), std::string::npos)
         << "song " << song.number;
-    const std::string ly = cli::notation::lilypond_song(*score, {});
+    // The music only: the passage printed under it has words of its own ("desires").
+    const std::string ly = cli::notation::lilypond_notes(*score);
     EXPECT_EQ(ly.find("des"), std::string::npos) << "song " << song.number;
   }
 }

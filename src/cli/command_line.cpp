@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/catalogue/passages.h"
 #include "app/catalogue/song_catalogue.h"
 #include "cli/notation/engrave.h"
 #include "cli/notation/song_files.h"
@@ -39,7 +40,7 @@ constexpr int exit_usage = 2;    // the command line is wrong
 
 constexpr std::string_view usage_text =
     "Usage: velloran [--mute] [--window]\n"
-    "       velloran list [--json] | show N [--json]\n"
+    "       velloran list [--json] | show N [--json] [--passage]\n"
     "       velloran play [--mute] N|--string MUSIC...\n"
     "       velloran export [--rate HZ] [--bits 16|24|32f] [--format FMT] N FILE\n"
     "       velloran export [...] --all DIR | --string MUSIC FILE.wav\n"
@@ -65,6 +66,7 @@ constexpr std::string_view help_before_formats =
     "  list [--json]           the songs: number, title, reference and length\n"
     "  show N [--json]         the words and the tune of song N (text or JSON),\n"
     "                          the chords over the notes\n"
+    "    --passage             the song's passage of scripture under it\n"
     "  play N [N...]           play songs on the sound card, one after another\n"
     "  play --string MUSIC     play a music string, e.g. \"T120O2CDE\"\n"
     "  export N FILE.wav       write song N as a WAV file (mono); FILE.wav may\n"
@@ -142,8 +144,12 @@ std::string help_text() {
     // An ending that names an earlier format: the format is asked for by name.
     std::string head = shared ? "  export N FILE --format " + std::string(entry.names[0])
                               : "  export N FILE." + std::string(entry.extensions[0]);
-    head.append(head.size() < column.size() ? column.size() - head.size() : 1, ' ');
     const std::string lines = wrapped(entry.what, column, 78);
+    if (head.size() >= column.size()) {
+      text += head + "\n" + lines;  // its words under it, as the --string line's
+      continue;
+    }
+    head.append(column.size() - head.size(), ' ');
     text += head + lines.substr(column.size());
   }
   const std::string formats = wrapped(notation::format_names() +
@@ -253,6 +259,37 @@ std::string heading_of(const app::SongRecord& song) {
   return heading;
 }
 
+// The song's passage as `show --passage` prints it: a heading, then the text in lines of at most
+// `width` columns (UTF-8, so counted in characters).
+std::string passage_text(const app::SongRecord& song, std::size_t width) {
+  const std::optional<app::catalogue::SongPassage> passage =
+      app::catalogue::song_passage(song.number);
+  if (!passage) return {};
+  std::string text = "\n" + std::string(passage->reference) + " (" +
+                     std::string(app::catalogue::passage_translation) + "):\n";
+  std::string line;
+  std::size_t columns = 0;
+  auto characters = [](std::string_view word) {
+    std::size_t count = 0;
+    for (char c : word) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+  };
+  const std::string_view words = passage->text;
+  for (std::size_t at = 0; at < words.size();) {
+    const std::size_t end = std::min(words.find(' ', at), words.size());
+    const std::string_view word = words.substr(at, end - at);
+    if (columns > 0 && 2 + columns + 1 + characters(word) >= std::min<std::size_t>(width, 80)) {
+      text += "  " + line + "\n";
+      line.clear();
+      columns = 0;
+    }
+    line += (columns > 0 ? " " : "") + std::string(word);
+    columns += (columns > 0 ? 1 : 0) + characters(word);
+    at = end + 1;
+  }
+  return text + "  " + line + "\n";
+}
+
 // --- Commands ----------------------------------------------------------------------------------
 
 Outcome help() {
@@ -274,8 +311,11 @@ Outcome show_command(const Request& request) {
             transposed_phrases(song.melody, moved->semitones);
         !phrases)
       return refused("song " + std::to_string(song.number) + ": " + phrases.problem().message);
-  print(request.json ? song_json(song, *moved)
-                     : song_text(song, *moved) + song_setting_text(song, output_width(), *moved));
+  std::string text =
+      request.json ? song_json(song, *moved)
+                   : song_text(song, *moved) + song_setting_text(song, output_width(), *moved);
+  if (request.passage && !request.json) text += passage_text(song, output_width());
+  print(text);
   return finished_output();
 }
 

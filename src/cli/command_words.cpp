@@ -35,6 +35,7 @@ enum OptionId : int {
   option_accompaniment,
   option_diagrams,
   option_speaker_pitch,
+  option_passage,
 };
 
 constexpr option long_options[] = {
@@ -54,6 +55,7 @@ constexpr option long_options[] = {
     {"accompaniment", no_argument, nullptr, option_accompaniment},
     {"diagrams", no_argument, nullptr, option_diagrams},
     {"speaker-pitch", no_argument, nullptr, option_speaker_pitch},
+    {"passage", no_argument, nullptr, option_passage},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -123,6 +125,8 @@ bool option_fits(int id, Command command) {
       return command == Command::export_wav || command == Command::songbook;
     case option_diagrams:
       return command == Command::songbook;
+    case option_passage:
+      return command == Command::show;
     default:
       return command == Command::export_wav;  // --all, --rate, --bits, --format
   }
@@ -143,6 +147,8 @@ std::string_view commands_of(int id) {
       return "export and songbook";
     case option_diagrams:
       return "songbook";
+    case option_passage:
+      return "show";
     default:
       return "export";
   }
@@ -183,6 +189,7 @@ void record_option(int id, const char* value, CommandWords& words) {
   if (id == option_accompaniment) words.accompaniment = true;
   if (id == option_diagrams) words.diagrams = true;
   if (id == option_speaker_pitch) words.speaker_pitch = true;
+  if (id == option_passage) words.passage = true;
   if (id == option_string) words.melodies.push_back({true, value});
 }
 
@@ -374,6 +381,8 @@ Result<Request> read_request(const CommandWords& words) {
   request.accompaniment = words.accompaniment;
   request.diagrams = words.diagrams;
   request.speaker_pitch = words.speaker_pitch;
+  request.passage = words.passage;
+  if (words.passage && words.json) return Problem{"--passage goes with show's text, not --json"};
   if (words.bits) {
     if (*words.bits == "16") {
       request.format = SampleFormat::pcm16;

@@ -39,6 +39,7 @@ struct CommandWords {
   bool accompaniment = false;
   bool diagrams = false;
   bool speaker_pitch = false;
+  bool passage = false;
   std::vector<MelodyWord> melodies;  // play, in the order given; export: one, unless `all`;
                                      // songbook: the songs chosen, none for all
   std::string target;  // export: the file, or the folder with `all`; songbook: the PDF
@@ -70,6 +71,7 @@ struct Request {
   bool accompaniment = false;                       // MIDI: the chords on a second channel
   bool diagrams = false;                            // songbook: guitar chord diagrams
   bool speaker_pitch = false;                       // MIDI: bent to the speaker's own tones
+  bool passage = false;                             // show: the passage under the song
   std::vector<MelodyChoice> melodies;
   std::string target;
   int song = 0;

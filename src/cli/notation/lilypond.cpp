@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
+
+#include "app/catalogue/passages.h"
 
 namespace velloran::cli::notation {
 
@@ -102,6 +105,16 @@ std::string verse_markup(const std::vector<std::vector<std::string>>& verses, in
   }
   text += "    }\n  }\n";
   return text;
+}
+
+// The song's passage under its music, smaller than the words, with the translation's name.
+std::string passage_markup(int number) {
+  const std::optional<app::catalogue::SongPassage> passage = app::catalogue::song_passage(number);
+  if (!passage) return {};
+  return "  \\markup \\vspace #1\n  \\markup \\small \\column {\n    \\line { \\bold " +
+         lilypond_string(std::string(passage->reference)) + " \\italic " +
+         lilypond_string("(" + std::string(app::catalogue::passage_translation) + ")") +
+         " }\n    \\wordwrap-string " + lilypond_string(std::string(passage->text)) + "\n  }\n";
 }
 
 // How LilyPond's chord mode writes a chord's quality.
@@ -241,6 +254,7 @@ std::string song_body(const Score& score, std::span<const std::string> lyric_lin
   if (score.stanza_count == 0 && !lyric_lines.empty())
     verses.emplace_back(lyric_lines.begin(), lyric_lines.end());
   text += verse_markup(verses, score.stanza_count == 0 ? 1 : 2);
+  text += passage_markup(score.number);
   return text;
 }
 
