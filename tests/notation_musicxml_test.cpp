@@ -20,6 +20,7 @@
 #include "app/catalogue/song_catalogue.h"
 #include "app/catalogue/song_content.h"
 #include "app/catalogue/sung_words.h"
+#include "cli/notation/lilypond.h"
 #include "cli/notation/musicxml.h"
 #include "cli/notation/score.h"
 #include "made_lyrics.h"
@@ -75,6 +76,9 @@ struct ReadNote {
   int key = -1;  // MIDI key; -1 for a rest
   int duration = 0;
   std::vector<std::pair<int, Lyric>> lyrics;  // lyric number, what it sings
+  bool slur_starts = false;
+  bool slur_dashed = false;
+  bool slur_stops = false;
 };
 
 struct ReadScore {
@@ -152,13 +156,24 @@ ReadScore read_score(const std::string& text) {
       }
       EXPECT_EQ(ends_tie, tie_open) << "a tie that does not join two notes";
       tie_open = starts_tie;
+      bool slur_starts = false, slur_dashed = false, slur_stops = false;
+      for (const xmlNode* slur : children(child(note, "notations"), "slur")) {
+        slur_starts |= attribute(slur, "type") == "start";
+        slur_dashed |= attribute(slur, "line-type") == "dashed";
+        slur_stops |= attribute(slur, "type") == "stop";
+      }
       if (ends_tie) {
+        EXPECT_FALSE(slur_starts) << "a slur from inside a tied note";
+        read.notes.back().slur_stops |= slur_stops;
         read.notes.back().duration += duration;
         EXPECT_TRUE(children(note, "lyric").empty()) << "a syllable on a tied note";
         continue;
       }
       ReadNote read_note;
       read_note.duration = duration;
+      read_note.slur_starts = slur_starts;
+      read_note.slur_dashed = slur_dashed;
+      read_note.slur_stops = slur_stops;
       if (const xmlNode* pitch = child(note, "pitch")) {
         constexpr int naturals[] = {9, 11, 0, 2, 4, 5, 7};
         const std::string step = text_of(child(pitch, "step"));
@@ -335,6 +350,105 @@ TEST(MusicXml, EverySongNoteForNoteAndBarForBar) {
       }
     }
   }
+}
+
+struct ReadSlur {
+  std::size_t first = 0, last = 0;
+  bool dashed = false;
+  friend bool operator==(const ReadSlur&, const ReadSlur&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadSlur& slur) {
+  return out << "notes " << slur.first + 1 << "-" << slur.last + 1
+             << (slur.dashed ? " dashed" : "");
+}
+
+std::vector<ReadSlur> slurs_read(const ReadScore& read) {
+  std::vector<ReadSlur> slurs;
+  std::optional<ReadSlur> open;
+  for (std::size_t i = 0; i < read.notes.size(); ++i) {
+    if (read.notes[i].slur_starts) {
+      EXPECT_FALSE(open) << "a slur begun inside another, note " << i + 1;
+      open = ReadSlur{i, i, read.notes[i].slur_dashed};
+    }
+    if (read.notes[i].slur_stops) {
+      EXPECT_TRUE(open) << "a slur stopped that was not begun, note " << i + 1;
+      if (!open) continue;
+      open->last = i;
+      slurs.push_back(*open);
+      open.reset();
+    }
+  }
+  EXPECT_FALSE(open) << "a slur left open";
+  return slurs;
+}
+
+// Each melisma of each stanza as the file's words give it: a syllable and the holds after it,
+// over notes of more than one pitch.
+std::vector<std::vector<std::pair<std::size_t, std::size_t>>> melismas_read(const ReadScore& read,
+                                                                            int stanzas) {
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> melismas(
+      static_cast<std::size_t>(stanzas));
+  for (int stanza = 1; stanza <= stanzas; ++stanza) {
+    auto sung = [&](std::size_t i) -> std::optional<Lyric> {
+      for (const auto& [number, lyric] : read.notes[i].lyrics)
+        if (number == stanza) return lyric;
+      return std::nullopt;
+    };
+    for (std::size_t first = 0; first < read.notes.size(); ++first) {
+      const auto syllable = sung(first);
+      if (!syllable || syllable->hold) continue;
+      std::size_t last = first;
+      bool moves = false;
+      while (last + 1 < read.notes.size() && sung(last + 1) && sung(last + 1)->hold) {
+        moves |= read.notes[last + 1].key != read.notes[last].key;
+        ++last;
+      }
+      if (moves) melismas[static_cast<std::size_t>(stanza - 1)].emplace_back(first, last);
+    }
+  }
+  return melismas;
+}
+
+// Every melisma of every song is slurred: solid where every stanza sings it, dashed where only
+// some do; no slur where no stanza has a melisma.
+TEST(MusicXml, EveryMelismaIsSlurred) {
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok());
+    const ReadScore read = read_score(cli::notation::musicxml_document(*score, "velloran"));
+    const auto melismas = melismas_read(read, score->stanza_count);
+    std::vector<ReadSlur> expected;
+    for (const auto& stanza : melismas)
+      for (const auto& [first, last] : stanza) {
+        const auto sung_by = std::count_if(melismas.begin(), melismas.end(), [&](const auto& s) {
+          return std::find(s.begin(), s.end(), std::pair{first, last}) != s.end();
+        });
+        const ReadSlur slur{first, last, sung_by < score->stanza_count};
+        if (std::find(expected.begin(), expected.end(), slur) == expected.end())
+          expected.push_back(slur);
+      }
+    std::sort(expected.begin(), expected.end(),
+              [](const ReadSlur& a, const ReadSlur& b) { return a.first < b.first; });
+    EXPECT_EQ(slurs_read(read), expected);
+  }
+}
+
+// One stanza's melisma is dashed, both stanzas' solid; a syllable held over the same pitch, or
+// over a tie, has no slur.
+TEST(MusicXml, AMelismaOfOneStanzaIsDashed) {
+  // Song 10 opens C4 E4 G4 E8 F8 | G2 ...
+  const std::vector<cli::notation::StanzaWords> stanzas = {
+      {sung("Live"), held(), sung("a"), held(), held(), sung("love")},
+      {sung("Walk"), held(), sung("in"), sung("hum", Syllabic::begin), sung("ble", Syllabic::end),
+       sung("love")}};
+  const auto score = cli::notation::score_of(app::song_record(10), stanzas);
+  ASSERT_TRUE(score.ok());
+  const ReadScore read = read_score(cli::notation::musicxml_document(*score, "velloran"));
+  EXPECT_EQ(slurs_read(read), (std::vector<ReadSlur>{{0, 1, false}, {2, 4, true}}));
+  const std::string ly = cli::notation::lilypond_notes(*score);
+  EXPECT_EQ(ly.rfind("c'4( e'4) \\once \\slurDashed g'4( e'8 f'8) |", 0), 0u) << ly;
 }
 
 // Two stanzas of test words on song 10: numbered lyrics, syllabic marks and a held syllable.

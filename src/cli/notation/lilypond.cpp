@@ -234,6 +234,9 @@ std::string song_body(const Score& score, std::span<const std::string> lyric_lin
     if (printing.diagrams) text += "      \\new FretBoards \\chordmode { " + music + "}\n";
   }
   text += "      \\new Voice = \"melody\" {\n";
+  // The holds of the words say where a syllable goes on, the slurs only show it: a slur of one
+  // stanza's melisma must not take the other stanzas' syllables off its notes.
+  text += "        \\set melismaBusyProperties = #'(melismaBusy completionBusy tieMelismaBusy)\n";
   text += "        \\clef treble \\key " + std::string(key_name(score.key)) +
           (score.key.minor ? " \\minor" : " \\major") + " \\time " +
           std::to_string(score.metre.beats) + "/" + std::to_string(score.metre.beat_type) +
@@ -294,12 +297,22 @@ std::string lilypond_notes(const Score& score) {
   std::string text;
   if (score.pickup_units > 0) text += "\\partial " + partial_of(score.pickup_units) + " ";
   const std::vector<Bar> bars = bars_of(score);
+  const std::vector<Slur> slurs = slurs_of(score);
+  auto slur = slurs.begin();
   for (std::size_t b = 0; b < bars.size(); ++b) {
     for (const NotePiece& piece : bars[b].pieces) {
       const ScoreNote& note = score.notes[piece.note];
+      const bool opens = slur != slurs.end() && piece.first && slur->first == piece.note;
+      const bool closes = slur != slurs.end() && piece.last && slur->last == piece.note;
+      if (opens && slur->dashed) text += "\\once \\slurDashed ";
       text += note.pitch ? pitch_name(*note.pitch) : std::string("r");
       text += duration_name(piece.base_units, piece.dots);
       if (note.pitch && !piece.last) text += "~";
+      if (opens) text += "(";
+      if (closes) {
+        text += ")";
+        ++slur;
+      }
       text += ' ';
     }
     text += b + 1 == bars.size() ? "\\bar \"|.\"" : "|\n        ";

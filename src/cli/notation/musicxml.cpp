@@ -337,9 +337,16 @@ void write_header(Writer& out, const Score& score, const std::string& software) 
 // One piece of a note (or rest) as a <note>: its pitch or rest, length, ties, the accidental where
 // `signature` and the accidentals `in_force` in its bar do not give its alteration, its beams,
 // and the words under it where the note begins.
+// Where a slur begins or ends on a piece.
+struct SlurMarks {
+  bool start = false;
+  bool stop = false;
+  bool dashed = false;
+};
+
 void write_note(Writer& out, const NotePiece& piece, const ScoreNote& note,
                 const std::map<char, int>& signature, std::map<std::pair<char, int>, int>& in_force,
-                const std::array<std::string_view, 2>& beams) {
+                const std::array<std::string_view, 2>& beams, const SlurMarks& slur) {
   out.open("note");
   if (note.pitch) {
     out.open("pitch");
@@ -373,10 +380,14 @@ void write_note(Writer& out, const NotePiece& piece, const ScoreNote& note,
     if (!beams[static_cast<std::size_t>(level)].empty())
       out.leaf("beam", beams[static_cast<std::size_t>(level)],
                "number=\"" + std::to_string(level + 1) + "\"");
-  if (tied_from || tied_to) {
+  if (tied_from || tied_to || slur.start || slur.stop) {
     out.open("notations");
     if (tied_from) out.empty("tied", "type=\"stop\"");
     if (tied_to) out.empty("tied", "type=\"start\"");
+    if (slur.start)
+      out.empty("slur", std::string("type=\"start\" number=\"1\"") +
+                            (slur.dashed ? " line-type=\"dashed\"" : ""));
+    if (slur.stop) out.empty("slur", "type=\"stop\" number=\"1\"");
     out.close("notations");
   }
   if (piece.first) write_lyrics(out, note);
@@ -399,6 +410,8 @@ std::string musicxml_document(const Score& score, const std::string& software) {
   const std::vector<Bar> bars = bars_of(score);
   int units = 0;  // where the next piece begins in the score
   std::size_t next_chord = 0;
+  const std::vector<Slur> slurs = slurs_of(score);
+  auto slur = slurs.begin();
   for (std::size_t b = 0; b < bars.size(); ++b) {
     const Bar& bar = bars[b];
     out.open("measure", "number=\"" + std::to_string(bar.number) + "\"" +
@@ -423,7 +436,14 @@ std::string musicxml_document(const Score& score, const std::string& software) {
         write_harmony(out, chord.chord, chord.onset_units - units);  // a division is a unit
       }
       units += piece.units;
-      write_note(out, piece, note, signature, in_force, beams[p]);
+      SlurMarks marks;
+      if (slur != slurs.end()) {
+        marks.start = piece.first && slur->first == piece.note;
+        marks.stop = piece.last && slur->last == piece.note;
+        marks.dashed = slur->dashed;
+      }
+      write_note(out, piece, note, signature, in_force, beams[p], marks);
+      if (marks.stop) ++slur;
     }
     if (b + 1 == bars.size()) {
       out.open("barline", "location=\"right\"");

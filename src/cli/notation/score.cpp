@@ -1,5 +1,6 @@
 #include "cli/notation/score.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -387,6 +388,34 @@ std::vector<WrittenValue> cut_into_values(int units) {
 }
 
 }  // namespace
+
+std::vector<Slur> slurs_of(const Score& score) {
+  std::vector<std::pair<std::size_t, std::size_t>> melismas;  // of every stanza
+  for (std::size_t stanza = 0; stanza < static_cast<std::size_t>(score.stanza_count); ++stanza) {
+    for (std::size_t first = 0; first < score.notes.size(); ++first) {
+      const auto& lyric = score.notes[first].lyrics[stanza];
+      if (!lyric || lyric->hold) continue;
+      std::size_t last = first;
+      bool pitches_change = false;
+      for (std::size_t next = first + 1; next < score.notes.size(); ++next) {
+        const auto& held = score.notes[next].lyrics[stanza];
+        if (!score.notes[next].pitch || !held || !held->hold) break;
+        pitches_change |= *score.notes[next].pitch != *score.notes[last].pitch;
+        last = next;
+      }
+      if (pitches_change) melismas.emplace_back(first, last);
+    }
+  }
+  std::sort(melismas.begin(), melismas.end());
+  std::vector<Slur> slurs;
+  for (const auto& [first, last] : melismas) {
+    if (!slurs.empty() && slurs.back().first == first && slurs.back().last == last) continue;
+    if (!slurs.empty() && first <= slurs.back().last) continue;  // overlaps one kept
+    const auto times = std::count(melismas.begin(), melismas.end(), std::pair{first, last});
+    slurs.push_back({first, last, times < score.stanza_count});
+  }
+  return slurs;
+}
 
 std::vector<Bar> bars_of(const Score& score) {
   std::vector<Bar> bars;

@@ -148,6 +148,18 @@ struct Bar {
 
 std::vector<Bar> bars_of(const Score& score);
 
+// A slur over a melisma: one syllable sung over notes of more than one pitch, from its note to
+// the last note it is held over. Dashed where some stanza sings the notes otherwise.
+struct Slur {
+  std::size_t first = 0;  // index into Score::notes
+  std::size_t last = 0;
+  bool dashed = false;
+  friend bool operator==(const Slur&, const Slur&) = default;
+};
+// The slurs of every stanza's melismas, in order; where two stanzas' melismas overlap without
+// being the same, the earlier one is slurred.
+std::vector<Slur> slurs_of(const Score& score);
+
 // Text as a printed page sets it: straight double quotes as the opening and closing marks they
 // stand for (“ ”), straight apostrophes as ’ (an opening single quote ‘ where a word begins with
 // one that a closing one follows). A syllable holds only one mark of a pair: the marks are told
