@@ -48,7 +48,8 @@ TEST(LilyPondSource, StringsAreQuotedWithTheirQuotesAndBackslashesEscaped) {
 // LilyPond's names and octave marks, bar checks after every full bar and the final bar line.
 // Song 9 (F major) names its A sharps as the key's B flats.
 TEST(LilyPondSource, NotesInLilyPondsLanguage) {
-  const auto score = cli::notation::score_of(app::song_record(10));
+  // Without words, so without the slurs of their melismas.
+  const auto score = cli::notation::score_of(app::song_record(10), {});
   ASSERT_TRUE(score.ok());
   const std::string notes = cli::notation::lilypond_notes(*score);
   EXPECT_EQ(notes.rfind("c'4 e'4 g'4 e'8 f'8 |", 0), 0u) << notes;
