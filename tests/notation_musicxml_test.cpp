@@ -157,7 +157,9 @@ ReadScore read_score(const std::string& text) {
       EXPECT_EQ(ends_tie, tie_open) << "a tie that does not join two notes";
       tie_open = starts_tie;
       bool slur_starts = false, slur_dashed = false, slur_stops = false;
-      for (const xmlNode* slur : children(child(note, "notations"), "slur")) {
+      const xmlNode* notations = child(note, "notations");
+      for (const xmlNode* slur :
+           notations ? children(notations, "slur") : std::vector<xmlNode*>{}) {
         slur_starts |= attribute(slur, "type") == "start";
         slur_dashed |= attribute(slur, "line-type") == "dashed";
         slur_stops |= attribute(slur, "type") == "stop";
