@@ -7,14 +7,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/window/vga_font.h"
-#include "platform/window/vga_picture.h"
+#include "platform/vga/vga_font.h"
+#include "platform/vga/vga_picture.h"
 #include "platform/window/window_pc.h"
 
 namespace {
 
 using namespace velloran::platform;
 using namespace velloran::platform::window;
+using namespace velloran::platform::vga;
 
 void fill_cells(CellMemory& cells, int salt) {
   for (int i = 0; i < screen_rows * screen_columns; ++i) {

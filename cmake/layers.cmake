@@ -20,19 +20,21 @@ layer(catalogue "^app/catalogue/" "music console platform"
 layer(app "^app/" "console catalogue music platform" "the screens and their order")
 layer(music "^music/" "console platform" "the music strings and the player's note queue")
 layer(console "^console/" "platform" "the text screen, the keyboard and the line editor")
-layer(terminal "^platform/terminal/" "host pc_tables platform" "a Unix terminal (concrete)")
-layer(window "^platform/window/" "host pc_tables platform"
+layer(terminal "^platform/terminal/" "vga host pc_tables platform" "a Unix terminal (concrete)")
+layer(window "^platform/window/" "vga host pc_tables platform"
   "a desktop window with the VGA font and colours (concrete; SDL2 and zlib through host)")
+layer(vga "^platform/vga/" "host pc_tables platform"
+  "the VGA's font, picture and palette, for the window and the web page")
 layer(audio "^platform/audio/live_speaker" "speaker_render host platform"
   "the sound card (SDL2 through host), or a timer thread (concrete)")
 layer(speaker_render "^platform/audio/" "platform"
   "the speaker's sound as samples; the speaker offline")
 layer(web_keys "^platform/web/web_keys" "pc_tables platform" "the web page's keys")
 layer(web "^platform/web/"
-  "app console music host pc_tables speaker_render web_keys window platform"
+  "app console music host pc_tables speaker_render web_keys vga platform"
   "the web page and its two mains (emscripten)")
-layer(pc_tables "^platform/host/(cp437|bios_keys|vga_palette)\\." "platform"
-  "code page 437, the BIOS key table, the VGA palette")
+layer(pc_tables "^platform/host/(cp437|bios_keys)\\." "platform"
+  "code page 437 and the BIOS key table")
 layer(host "^platform/host/" "platform"
   "the wall clock, the exit, the signal handlers, SDL2 and zlib opened when first wanted")
 layer(sim "^platform/sim/" "platform" "the PC in virtual time (tests only)")

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/vga_palette.h"
+#include "platform/vga/vga_palette.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     for (int x = 0; x < size; ++x) {
       const char cell = art[y / scale][x / scale];
       const std::uint32_t rgb =
-          velloran::platform::host::vga_palette[cell == '#' ? note_colour : ground_colour];
+          velloran::platform::vga::vga_palette[cell == '#' ? note_colour : ground_colour];
       std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * size + x) * 4];
       pixel[0] = static_cast<std::uint8_t>(rgb >> 16);
       pixel[1] = static_cast<std::uint8_t>(rgb >> 8);

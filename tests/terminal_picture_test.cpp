@@ -14,9 +14,9 @@
 #include "app/catalogue/song_catalogue.h"
 #include "no_bce_screen.h"
 #include "platform/host/cp437.h"
-#include "platform/host/vga_palette.h"
 #include "platform/terminal/terminal_pc.h"
 #include "platform/terminal/terminal_picture.h"
+#include "platform/vga/vga_palette.h"
 #include "terminal_check.h"
 
 namespace velloran::testing {
@@ -104,7 +104,7 @@ TEST(TerminalTables, The256ColourPaletteKeepsEverySongReadable) {
   EXPECT_EQ(indexed_colour(6), 130);
   for (int pc = 0; pc < 16; ++pc) {
     EXPECT_GE(indexed_colour(pc), 16) << pc;  // never the terminal's own 16
-    EXPECT_LT(contrast(rgb_of_256(indexed_colour(pc)), host::vga_palette[pc]), 1.25) << pc;
+    EXPECT_LT(contrast(rgb_of_256(indexed_colour(pc)), vga::vga_palette[pc]), 1.25) << pc;
   }
   for (const app::SongRecord& song : app::song_catalogue()) {
     std::vector<std::uint8_t> colours = {song.clear_colour};
@@ -112,7 +112,7 @@ TEST(TerminalTables, The256ColourPaletteKeepsEverySongReadable) {
     for (const app::ScreenStroke& stroke : song.strokes) colours.push_back(stroke.colour);
     for (const std::uint8_t colour : colours) {
       const int foreground = colour & 15, background = colour >> 4 & 7;
-      const double vga = contrast(host::vga_palette[foreground], host::vga_palette[background]);
+      const double vga = contrast(vga::vga_palette[foreground], vga::vga_palette[background]);
       if (vga < 3) continue;
       EXPECT_GE(
           contrast(rgb_of_256(indexed_colour(foreground)), rgb_of_256(indexed_colour(background))),

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "fuzz_require.h"
-#include "platform/window/vga_font.h"
+#include "platform/vga/vga_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace velloran::platform::window;
+  using namespace velloran::platform::vga;
   const std::span<const std::uint8_t> bytes(data, size);
   const velloran::Result<PsfFont> font = parse_psf(bytes);
   if (!font) {

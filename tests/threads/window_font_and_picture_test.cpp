@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/host/cp437.h"
-#include "platform/window/vga_font.h"
-#include "platform/window/vga_picture.h"
+#include "platform/vga/vga_font.h"
+#include "platform/vga/vga_picture.h"
 
-namespace velloran::platform::window {
+namespace velloran::platform::vga {
 namespace {
 
 // A PSF2 font of `glyphs` 8 x 16 glyphs, glyph g filled with the byte g + 1, with a Unicode table
@@ -270,4 +270,4 @@ TEST(VgaPicture, BlinkCyclesAreHalfOnHalfOff) {
 }
 
 }  // namespace
-}  // namespace velloran::platform::window
+}  // namespace velloran::platform::vga

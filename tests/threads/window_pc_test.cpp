@@ -179,7 +179,7 @@ constexpr std::uint8_t vga_line_glyphs[40][16] = {
 };
 
 std::vector<std::uint32_t> reference_picture(const CellMemory& cells) {
-  static const ReferenceFont font(vga_font_path);
+  static const ReferenceFont font(vga::vga_font_path);
   std::vector<std::uint32_t> out(720 * 400, 0);
   for (int row = 0; row < 25; ++row) {
     for (int column = 0; column < 80; ++column) {

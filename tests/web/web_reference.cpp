@@ -27,13 +27,13 @@
 #include "music/note_queue.h"
 #include "platform/audio/offline_speaker.h"
 #include "platform/sim/simulated_pc.h"
-#include "platform/window/vga_font.h"
-#include "platform/window/vga_picture.h"
+#include "platform/vga/vga_font.h"
+#include "platform/vga/vga_picture.h"
 
 namespace {
 
 using namespace velloran;
-using platform::window::PictureState;
+using platform::vga::PictureState;
 
 struct Screen {
   platform::CellMemory cells;
@@ -92,8 +92,8 @@ Screen screen_after(std::string_view keys, bool during_melody) {
 bool write_ppm(const std::string& path, const std::vector<std::uint32_t>& pixels) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  std::fprintf(file, "P6\n%d %d\n255\n", platform::window::picture_width,
-               platform::window::picture_height);
+  std::fprintf(file, "P6\n%d %d\n255\n", platform::vga::picture_width,
+               platform::vga::picture_height);
   std::vector<std::uint8_t> bytes;
   bytes.reserve(pixels.size() * 3);
   for (const std::uint32_t pixel : pixels) {
@@ -126,14 +126,14 @@ constexpr Shot shots[] = {
 };
 
 int write_screens(const std::string& folder) {
-  const auto font = platform::window::load_vga_font(platform::window::vga_font_path);
+  const auto font = platform::vga::load_vga_font(platform::vga::vga_font_path);
   if (!font) {
     std::fprintf(stderr, "%s\n", font.problem().message.c_str());
     return 1;
   }
-  const platform::window::CellGlyphs glyphs = platform::window::cell_glyphs(*font);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(platform::window::picture_width) *
-                                    platform::window::picture_height);
+  const platform::vga::CellGlyphs glyphs = platform::vga::cell_glyphs(*font);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(platform::vga::picture_width) *
+                                    platform::vga::picture_height);
   for (const Shot& shot : shots) {
     const Screen screen = screen_after(shot.keys, shot.during_melody);
     for (const bool cursor : {true, false}) {
@@ -142,8 +142,8 @@ int write_screens(const std::string& folder) {
         state.cursor = screen.cursor;
         state.cursor_drawn = cursor && screen.cursor_shown;
         state.blinking_characters_drawn = blink;
-        platform::window::draw_picture(glyphs, screen.cells, state, pixels,
-                                       platform::window::picture_width);
+        platform::vga::draw_picture(glyphs, screen.cells, state, pixels,
+                                    platform::vga::picture_width);
         const std::string path = folder + "/" + shot.name + "-c" + (cursor ? "1" : "0") + "b" +
                                  (blink ? "1" : "0") + ".ppm";
         if (!write_ppm(path, pixels)) {

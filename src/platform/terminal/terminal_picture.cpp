@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/host/cp437.h"
-#include "platform/host/vga_palette.h"
+#include "platform/vga/vga_palette.h"
 
 namespace velloran::platform::terminal {
 
@@ -45,8 +45,8 @@ constexpr std::array<int, 16> indexed_of_pc = [] {
   for (int pc = 0; pc < 16; ++pc) {
     int best = 16;
     for (int index = 16; index < 256; ++index)
-      if (distance(palette_256(index), host::vga_palette[pc]) <
-          distance(palette_256(best), host::vga_palette[pc]))
+      if (distance(palette_256(index), vga::vga_palette[pc]) <
+          distance(palette_256(best), vga::vga_palette[pc]))
         best = index;
     nearest[pc] = best;
   }
@@ -449,7 +449,7 @@ int indexed_colour(int pc_colour) {
 }
 
 Rgb vga_colour(int pc_colour) {
-  const std::uint32_t rgb = host::vga_palette[pc_colour & 15];
+  const std::uint32_t rgb = vga::vga_palette[pc_colour & 15];
   return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
           static_cast<std::uint8_t>(rgb)};
 }

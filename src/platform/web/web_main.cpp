@@ -63,8 +63,8 @@ EMSCRIPTEN_KEEPALIVE void velloran_web_text(std::uint32_t character) {
 }  // extern "C"
 
 int main() {
-  const Result<platform::window::Cp437Font> font =
-      platform::window::vga_font_of_bytes(font_bytes, "Uni2-VGA16.psf");
+  const Result<platform::vga::Cp437Font> font =
+      platform::vga::vga_font_of_bytes(font_bytes, "Uni2-VGA16.psf");
   if (!font) {
     velloran_web_problem(font.problem().message.c_str());
     return 1;

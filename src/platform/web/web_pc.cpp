@@ -45,9 +45,9 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
 
 }  // namespace
 
-WebPc::WebPc(const window::Cp437Font& font)
-    : glyphs_(window::cell_glyphs(font)),
-      rgba_(static_cast<std::size_t>(window::picture_width) * window::picture_height * 4, 255),
+WebPc::WebPc(const vga::Cp437Font& font)
+    : glyphs_(vga::cell_glyphs(font)),
+      rgba_(static_cast<std::size_t>(vga::picture_width) * vga::picture_height * 4, 255),
       start_ns_(steady_ns()) {
   the_pc = this;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, on_key_down);
@@ -59,7 +59,7 @@ WebPc::~WebPc() {
 }
 
 void WebPc::set_border(std::uint8_t colour) {
-  velloran_web_border(window::vga_palette[colour & 0x0F]);
+  velloran_web_border(vga::vga_palette[colour & 0x0F]);
 }
 
 void WebPc::restore() {
@@ -72,19 +72,18 @@ std::int64_t WebPc::elapsed_ns() const {
 }
 
 void WebPc::present() {
-  const window::PictureState state =
-      window::picture_state_at(cursor_, cursor_visible_, window::frame_at(elapsed_ns()));
-  const std::optional<window::CellRect> changed =
-      window::update_raster(raster_, glyphs_, cells_, state);
+  const vga::PictureState state =
+      vga::picture_state_at(cursor_, cursor_visible_, vga::frame_at(elapsed_ns()));
+  const std::optional<vga::CellRect> changed = vga::update_raster(raster_, glyphs_, cells_, state);
   if (!changed) return;
   ++rasters_;
-  const int x = (changed->first_column - 1) * window::cell_width;
-  const int y = (changed->first_row - 1) * window::cell_height;
-  const int w = (changed->last_column - changed->first_column + 1) * window::cell_width;
-  const int h = (changed->last_row - changed->first_row + 1) * window::cell_height;
+  const int x = (changed->first_column - 1) * vga::cell_width;
+  const int y = (changed->first_row - 1) * vga::cell_height;
+  const int w = (changed->last_column - changed->first_column + 1) * vga::cell_width;
+  const int h = (changed->last_row - changed->first_row + 1) * vga::cell_height;
   for (int line = y; line < y + h; ++line) {
     for (int column = x; column < x + w; ++column) {
-      const std::size_t at = static_cast<std::size_t>(line) * window::picture_width + column;
+      const std::size_t at = static_cast<std::size_t>(line) * vga::picture_width + column;
       const std::uint32_t pixel = raster_.pixels[at];
       rgba_[at * 4] = static_cast<std::uint8_t>(pixel >> 16);
       rgba_[at * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
@@ -167,7 +166,7 @@ void WebPc::wait_until(std::int64_t deadline_ns, bool until_key) {
     if (now >= deadline_ns) return;
     std::int64_t wake = deadline_ns;
     const std::int64_t blink =
-        window::ns_until_blink_change(cursor_visible_, raster_.blinking_cells, now - start_ns_);
+        vga::ns_until_blink_change(cursor_visible_, raster_.blinking_cells, now - start_ns_);
     if (blink >= 0) wake = std::min(wake, now + blink);
     // Without a deadline only a key (or news) wakes the page's wait.
     velloran_web_sleep(
@@ -188,7 +187,7 @@ void WebPc::wait_for_news(const std::atomic<std::uint32_t>& news, std::uint32_t 
   present();
   while (news.load(std::memory_order_acquire) == seen) {
     const std::int64_t blink =
-        window::ns_until_blink_change(cursor_visible_, raster_.blinking_cells, elapsed_ns());
+        vga::ns_until_blink_change(cursor_visible_, raster_.blinking_cells, elapsed_ns());
     velloran_web_sleep(blink >= 0 ? static_cast<double>(blink) / 1e6 : -1.0);
     present();
   }

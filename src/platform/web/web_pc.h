@@ -15,16 +15,16 @@
 #include "platform/program_exit.h"
 #include "platform/sound.h"
 #include "platform/time_of_day.h"
+#include "platform/vga/vga_font.h"
+#include "platform/vga/vga_picture.h"
 #include "platform/web/web_keys.h"
-#include "platform/window/vga_font.h"
-#include "platform/window/vga_picture.h"
 
 namespace velloran::platform::web {
 
 // Only one exists; it takes the page's keys from its construction on.
 class WebPc final : public DisplayMemory, public Keyboard, public Waiter {
  public:
-  explicit WebPc(const window::Cp437Font& font);
+  explicit WebPc(const vga::Cp437Font& font);
   ~WebPc() override;
   WebPc(const WebPc&) = delete;
   WebPc& operator=(const WebPc&) = delete;
@@ -64,8 +64,8 @@ class WebPc final : public DisplayMemory, public Keyboard, public Waiter {
   // on the way.
   void wait_until(std::int64_t deadline_ns, bool until_key);
 
-  window::CellGlyphs glyphs_{};
-  window::Raster raster_;
+  vga::CellGlyphs glyphs_{};
+  vga::Raster raster_;
   std::vector<std::uint8_t> rgba_;  // the raster as the canvas takes it
   std::int64_t start_ns_ = 0;
   std::deque<KeyCode> keys_;

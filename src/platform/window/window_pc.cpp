@@ -13,6 +13,20 @@
 
 namespace velloran::platform::window {
 
+// The VGA's font and picture, which the window shows.
+using vga::cell_glyphs;
+using vga::Cp437Font;
+using vga::frame_at;
+using vga::load_vga_font;
+using vga::ns_until_blink_change;
+using vga::picture_height;
+using vga::picture_state_at;
+using vga::picture_width;
+using vga::PictureState;
+using vga::update_raster;
+using vga::vga_font_package;
+using vga::vga_palette;
+
 namespace {
 
 constexpr std::size_t key_queue_capacity = 1024;

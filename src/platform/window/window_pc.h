@@ -21,13 +21,13 @@
 #include "platform/program_exit.h"
 #include "platform/sound.h"
 #include "platform/time_of_day.h"
-#include "platform/window/vga_font.h"
-#include "platform/window/vga_picture.h"
+#include "platform/vga/vga_font.h"
+#include "platform/vga/vga_picture.h"
 
 namespace velloran::platform::window {
 
 struct WindowOptions {
-  std::string font_path = vga_font_path;
+  std::string font_path = vga::vga_font_path;
   bool full_screen = false;
   // The window's first size in pixels; 0 x 0 chooses a 4:3 size that suits the desktop.
   int width = 0;
@@ -111,13 +111,13 @@ class WindowPc final : public DisplayMemory, public Keyboard, public Waiter {
   void handle(const SDL_Event& event);
   [[noreturn]] void end_on_close();
   std::int64_t now_ns() const { return clock_ns_(); }
-  PictureState picture_state(std::int64_t now_ns) const;
+  vga::PictureState picture_state(std::int64_t now_ns) const;
   // How long until the picture changes by itself (a blink), or -1 if it does not.
   std::int64_t ns_until_blink_change() const;
   // Sleeps until `deadline_ns`, or until a key waits if `until_key`, presenting on the way.
   void wait_until(std::int64_t deadline_ns, bool until_key);
   void render(bool present_it);
-  void rasterise_if_changed(const PictureState& state);
+  void rasterise_if_changed(const vga::PictureState& state);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -127,9 +127,9 @@ class WindowPc final : public DisplayMemory, public Keyboard, public Waiter {
   int prescaled_y_ = 0;
   bool targets_supported_ = false;
 
-  CellGlyphs glyphs_{};
+  vga::CellGlyphs glyphs_{};
 
-  Raster raster_;
+  vga::Raster raster_;
   bool shown_ = false;  // the window shows the current picture (no expose or resize since)
   std::int64_t start_ns_ = 0;
   std::int64_t (*clock_ns_)() = nullptr;

@@ -1,8 +1,8 @@
-#include "platform/window/vga_font.h"
+#include "platform/vga/vga_font.h"
 
 #include "platform/host/cp437.h"
 
-namespace velloran::platform::window {
+namespace velloran::platform::vga {
 
 namespace {
 
@@ -351,4 +351,4 @@ Result<Cp437Font> vga_font_of_bytes(std::span<const std::uint8_t> bytes, const s
   return glyphs;
 }
 
-}  // namespace velloran::platform::window
+}  // namespace velloran::platform::vga

@@ -1,8 +1,8 @@
-#include "platform/window/vga_picture.h"
+#include "platform/vga/vga_picture.h"
 
 #include <algorithm>
 
-namespace velloran::platform::window {
+namespace velloran::platform::vga {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::optional<CellRect> update_raster(Raster& raster, const CellGlyphs& glyphs,
   return changed;
 }
 
-}  // namespace velloran::platform::window
+}  // namespace velloran::platform::vga

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/host/vga_palette.h"
-#include "platform/window/vga_font.h"
+#include "platform/vga/vga_font.h"
+#include "platform/vga/vga_palette.h"
 
-namespace velloran::platform::window {
+namespace velloran::platform::vga {
 
 inline constexpr int cell_width = 9;
 inline constexpr int cell_height = glyph_height;
@@ -20,7 +20,6 @@ inline constexpr int picture_width = screen_columns * cell_width;  // 720
 inline constexpr int picture_height = screen_rows * cell_height;   // 400
 
 // Pixels are 0x00RRGGBB, in the colours of the standard palette.
-using host::vga_palette;
 
 // The underline cursor of the 16-line cells: lines 13 and 14 of the cell, all 9 pixels wide, in
 // the cell's foreground colour.
@@ -103,4 +102,4 @@ struct Raster {
 std::optional<CellRect> update_raster(Raster& raster, const CellGlyphs& glyphs,
                                       const CellMemory& cells, const PictureState& state);
 
-}  // namespace velloran::platform::window
+}  // namespace velloran::platform::vga

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/host/shared_library.h"
-#include "platform/window/vga_font.h"
+#include "platform/vga/vga_font.h"
 
-namespace velloran::platform::window {
+namespace velloran::platform::vga {
 
 std::optional<std::vector<std::uint8_t>> read_font_file(const std::string& path) {
   std::string problem;
@@ -35,4 +35,4 @@ Result<Cp437Font> load_vga_font(const std::string& path) {
   return vga_font_of_bytes(*bytes, path);
 }
 
-}  // namespace velloran::platform::window
+}  // namespace velloran::platform::vga

@@ -13,7 +13,7 @@
 
 #include "platform/problem.h"
 
-namespace velloran::platform::window {
+namespace velloran::platform::vga {
 
 inline constexpr int glyph_width = 8;
 inline constexpr int glyph_height = 16;
@@ -60,4 +60,4 @@ Result<Cp437Font> vga_font_of_bytes(std::span<const std::uint8_t> bytes, const s
 // The whole way from the file to the glyphs; the problem is a one-line reason.
 Result<Cp437Font> load_vga_font(const std::string& path);
 
-}  // namespace velloran::platform::window
+}  // namespace velloran::platform::vga

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace velloran::platform::host {
+namespace velloran::platform::vga {
 
 // As the VGA's colour registers hold it (6 bits a component: 0, 21, 42 or 63), each component
 // widened to 8 bits as 255 * v / 63. Entries are 0x00RRGGBB, by PC colour number.
@@ -13,4 +13,4 @@ inline constexpr std::array<std::uint32_t, 16> vga_palette = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-}  // namespace velloran::platform::host
+}  // namespace velloran::platform::vga
