@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,11 +20,13 @@
 #include "made_lyrics.h"
 #include "midi_reader.h"
 #include "music/music_string.h"
+#include "tool_run.h"
 
 namespace velloran::testing {
 namespace {
 
 using cli::notation::Lyric;
+using cli::notation::ScoreNote;
 using cli::notation::Syllabic;
 
 struct SoundedNote {
@@ -58,10 +63,10 @@ std::vector<SoundedNote> player_notes(const app::SongRecord& song, int times = 1
   return notes;
 }
 
-std::vector<SoundedNote> file_notes(const MidiRead& read) {
+std::vector<SoundedNote> file_notes(const MidiRead& read, std::size_t track = 0) {
   std::vector<SoundedNote> notes;
   std::vector<std::size_t> open(128, SIZE_MAX);
-  for (const MidiEvent& event : read.track_events.at(0)) {
+  for (const MidiEvent& event : read.track_events.at(track)) {
     const int kind = event.status >> 4;
     if (kind == 0x9 && event.data[1] > 0) {
       EXPECT_EQ(open[event.data[0]], SIZE_MAX) << "key " << int(event.data[0]) << " struck twice";
@@ -78,9 +83,10 @@ std::vector<SoundedNote> file_notes(const MidiRead& read) {
   return notes;
 }
 
-std::vector<const MidiEvent*> metas(const MidiRead& read, std::uint8_t type) {
+std::vector<const MidiEvent*> metas(const MidiRead& read, std::uint8_t type,
+                                    std::size_t track = 0) {
   std::vector<const MidiEvent*> found;
-  for (const MidiEvent& event : read.track_events.at(0))
+  for (const MidiEvent& event : read.track_events.at(track))
     if (event.status == 0xFF && event.meta_type == type) found.push_back(&event);
   return found;
 }
@@ -283,9 +289,10 @@ TEST(MidiFile, LyricEventsAreTheSungSyllablesOfEverySong) {
   }
 }
 
-// The .kar form: the same notes, the words as text events after the headers, a slash before
-// each new line and a backslash before each new stanza.
-TEST(MidiFile, KaraokeFilesCarryTheWordsAsTextEvents) {
+// The .kar form in the karaoke layout (format 1): the tempo and signatures in the first track,
+// the @ headers in the second, the words as text events in the third, each at its note's onset
+// (a slash before each new line, a backslash before each new stanza), the notes in the fourth.
+TEST(MidiFile, KaraokeFilesHaveTheKaraokeLayout) {
   Lyric line_ending = sung("fe", Syllabic::end);
   line_ending.line_end = true;
   const std::vector<cli::notation::StanzaWords> stanzas = {
@@ -295,14 +302,83 @@ TEST(MidiFile, KaraokeFilesCarryTheWordsAsTextEvents) {
   ASSERT_TRUE(score.ok());
   const MidiRead read =
       read_midi(cli::notation::midi_file(*score, cli::notation::MidiWords::karaoke_text));
-  std::vector<std::string> texts;
-  for (const MidiEvent* event : metas(read, 0x01))
-    texts.emplace_back(event->data.begin(), event->data.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{"@KMIDI KARAOKE FILE", "@V0100",
-                                             "@TLIVE A LIFE OF LOVE", "@TEphesians 5:2", "Live ",
-                                             "a ", "li", "fe ", "/walk ", "\\Once ", "more "}));
-  EXPECT_TRUE(metas(read, 0x05).empty());
-  EXPECT_EQ(file_notes(read), player_notes(app::song_record(10), 2));
+  EXPECT_EQ(read.format, 1);
+  ASSERT_EQ(read.tracks, 4);
+  auto texts_of = [&](std::size_t track) {
+    std::vector<std::pair<std::uint64_t, std::string>> texts;
+    for (const MidiEvent* event : metas(read, 0x01, track))
+      texts.emplace_back(event->tick, std::string(event->data.begin(), event->data.end()));
+    return texts;
+  };
+  EXPECT_TRUE(texts_of(0).empty());
+  EXPECT_EQ(texts_of(1),
+            (std::vector<std::pair<std::uint64_t, std::string>>{{0, "@KMIDI KARAOKE FILE"},
+                                                                {0, "@V0100"},
+                                                                {0, "@TLIVE A LIFE OF LOVE"},
+                                                                {0, "@TEphesians 5:2"}}));
+  const std::vector<SoundedNote> notes = player_notes(app::song_record(10), 2);
+  const std::size_t second = notes.size() / 2;
+  EXPECT_EQ(texts_of(2),
+            (std::vector<std::pair<std::uint64_t, std::string>>{{notes[0].on, "Live "},
+                                                                {notes[1].on, "a "},
+                                                                {notes[2].on, "li"},
+                                                                {notes[3].on, "fe "},
+                                                                {notes[4].on, "/walk "},
+                                                                {notes[second].on, "\\Once "},
+                                                                {notes[second + 1].on, "more "}}));
+  for (std::size_t track = 0; track < 4; ++track) {
+    EXPECT_TRUE(metas(read, 0x05, track).empty()) << "lyric events in track " << track;
+    EXPECT_EQ(file_notes(read, track).empty(), track != 3) << "notes in track " << track;
+  }
+  EXPECT_EQ(metas(read, 0x51, 0).size(), 1u) << "the tempo in the first track";
+  EXPECT_EQ(file_notes(read, 3), notes);
+  // The chords, where asked for, in a fifth track of their own.
+  const MidiRead accompanied = read_midi(cli::notation::midi_file(
+      *cli::notation::score_of(app::song_record(10)), cli::notation::MidiWords::karaoke_text,
+      cli::notation::MidiParts::with_accompaniment));
+  EXPECT_EQ(accompanied.tracks, 5);
+}
+
+// TiMidity, a karaoke player nobody here wrote, shows a .kar file's words as they come in time:
+// its trace prints each syllable while it plays, with the playing time between them, after the
+// texts it lists at load. (No instruments are needed: an empty configuration plays silence.)
+TEST(MidiFile, TiMidityShowsTheKaraokeWordsInTime) {
+  if (!tool_installed("timidity")) GTEST_SKIP() << "timidity is not installed (Debian timidity)";
+  const std::string folder = ::testing::TempDir() + "velloran-kar-XXXXXX";
+  std::string made = folder;
+  ASSERT_NE(::mkdtemp(made.data()), nullptr);
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok());
+    if (score->stanza_count == 0) continue;
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const std::string kar = made + "/song.kar", config = made + "/empty.cfg";
+    const auto bytes = cli::notation::midi_file(*score, cli::notation::MidiWords::karaoke_text);
+    std::ofstream(kar, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream{config};
+    const ToolResult trace =
+        run_tool({"timidity", "-c", config, "-idt", "-Ow", "-o", "/dev/null", kar});
+    ASSERT_EQ(trace.status, 0) << trace.err;
+    // What it shows while playing comes after the playing time it reckons at load.
+    const std::size_t playing = trace.out.find("Total playing time");
+    ASSERT_NE(playing, std::string::npos) << trace.out;
+    const std::string shown = trace.out.substr(playing);
+    // The first stanza's syllables in order, the clock running between the first and the last.
+    std::size_t at = 0, first = std::string::npos;
+    for (const ScoreNote& note : score->notes) {
+      if (!note.lyrics[0] || note.lyrics[0]->hold) continue;
+      const std::size_t found = shown.find(note.lyrics[0]->text, at);
+      ASSERT_NE(found, std::string::npos) << note.lyrics[0]->text << " not shown in order";
+      if (first == std::string::npos) first = found;
+      at = found + note.lyrics[0]->text.size();
+    }
+    EXPECT_NE(shown.substr(first, at - first).find(" 0:0"), std::string::npos)
+        << "the words shown all at once";
+    break;  // one song shows it; the layout is the same for all
+  }
+  std::filesystem::remove_all(made);
 }
 
 TEST(MidiFile, TooManySyllablesAreRefused) {

@@ -17,10 +17,14 @@ constexpr std::uint8_t velocity = 100;
 constexpr std::uint8_t accompaniment_channel = 1;
 constexpr std::uint8_t accompaniment_velocity = 45;  // well under the tune
 
+// The tracks of a .kar file, in order; a .mid file has all its events in one track.
+enum class Track { conductor, karaoke_headers, words, melody, accompaniment };
+
 struct Event {
   std::uint64_t tick = 0;
   int order = 0;  // at one tick: offs first, then the words, then ons
   std::vector<std::uint8_t> bytes;
+  Track track = Track::conductor;
 };
 
 void put_quantity(std::vector<std::uint8_t>& out, std::uint64_t value) {
@@ -119,9 +123,12 @@ void add_accompaniment(std::vector<Event>& events, const Score& score, std::uint
       events.push_back(
           {on,
            3,
-           {static_cast<std::uint8_t>(0x90 | accompaniment_channel), key, accompaniment_velocity}});
-      events.push_back(
-          {off, 1, {static_cast<std::uint8_t>(0x80 | accompaniment_channel), key, 0x40}});
+           {static_cast<std::uint8_t>(0x90 | accompaniment_channel), key, accompaniment_velocity},
+           Track::accompaniment});
+      events.push_back({off,
+                        1,
+                        {static_cast<std::uint8_t>(0x80 | accompaniment_channel), key, 0x40},
+                        Track::accompaniment});
     }
   }
 }
@@ -151,11 +158,14 @@ std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words, MidiPar
                                     MidiTuning tuning) {
   const MidiTiming timing = midi_timing(score);
   std::vector<Event> events;
+  const bool karaoke = words == MidiWords::karaoke_text;
   events.push_back({0, 0, meta(0x03, score.title)});
-  if (words == MidiWords::karaoke_text) {
+  if (karaoke) {
+    events.push_back({0, 0, meta(0x03, "Words"), Track::words});
+    events.push_back({0, 0, meta(0x03, "Melody"), Track::melody});
     for (const std::string& header : {std::string("@KMIDI KARAOKE FILE"), std::string("@V0100"),
                                       "@T" + score.title, "@T" + score.reference})
-      if (header != "@T") events.push_back({0, 0, meta(0x01, header)});
+      if (header != "@T") events.push_back({0, 0, meta(0x01, header), Track::karaoke_headers});
   }
   std::string tempo;
   for (int shift = 16; shift >= 0; shift -= 8)
@@ -170,15 +180,20 @@ std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words, MidiPar
                    static_cast<char>(clocks_per_click), 8})});
   events.push_back(
       {0, 0, meta(0x59, {static_cast<char>(score.key.fifths), score.key.minor ? '\1' : '\0'})});
-  events.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | channel), square_lead_program}});
+  events.push_back(
+      {0, 0, {static_cast<std::uint8_t>(0xC0 | channel), square_lead_program}, Track::melody});
   const bool bent = tuning == MidiTuning::speaker;
   if (bent)
     for (const auto& [controller, value] : bend_range_setting)
-      events.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | channel), controller, value}});
+      events.push_back(
+          {0, 0, {static_cast<std::uint8_t>(0xB0 | channel), controller, value}, Track::melody});
   const bool accompanied = parts == MidiParts::with_accompaniment && !score.chords.empty();
   if (accompanied)
     events.push_back(
-        {0, 0, {static_cast<std::uint8_t>(0xC0 | accompaniment_channel), accompaniment_program}});
+        {0,
+         0,
+         {static_cast<std::uint8_t>(0xC0 | accompaniment_channel), accompaniment_program},
+         Track::accompaniment});
   std::optional<std::uint16_t> bend;  // as last sent
 
   // The tune once for each stanza, as the replays sing them, one right after the other.
@@ -200,20 +215,24 @@ std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words, MidiPar
               {onset,
                2,
                {static_cast<std::uint8_t>(0xE0 | channel), static_cast<std::uint8_t>(wanted & 0x7F),
-                static_cast<std::uint8_t>(wanted >> 7)}});
+                static_cast<std::uint8_t>(wanted >> 7)},
+               Track::melody});
           bend = wanted;
         }
-        events.push_back({onset, 3, {static_cast<std::uint8_t>(0x90 | channel), key, velocity}});
+        events.push_back(
+            {onset, 3, {static_cast<std::uint8_t>(0x90 | channel), key, velocity}, Track::melody});
         events.push_back({onset + note.sounding_ticks,
                           1,
-                          {static_cast<std::uint8_t>(0x80 | channel), key, 0x40}});
+                          {static_cast<std::uint8_t>(0x80 | channel), key, 0x40},
+                          Track::melody});
       }
       const auto pass_index = static_cast<std::size_t>(pass);
       if (pass_index < note.lyrics.size() && note.lyrics[pass_index] &&
           !note.lyrics[pass_index]->hold) {
         const std::string text = karaoke_text(score.notes, index, pass_index, words, line_ended,
                                               first_of_stanza && pass > 0);
-        events.push_back({onset, 2, meta(words == MidiWords::lyric_events ? 0x05 : 0x01, text)});
+        events.push_back(
+            {onset, 2, meta(karaoke ? 0x01 : 0x05, text), karaoke ? Track::words : Track::melody});
         first_of_stanza = false;
         line_ended = line_ends_at(score.notes, index, pass_index);
       }
@@ -223,25 +242,35 @@ std::vector<std::uint8_t> midi_file(const Score& score, MidiWords words, MidiPar
     return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
   });
 
-  std::vector<std::uint8_t> track;
-  std::uint64_t now = 0;
-  for (const Event& event : events) {
-    put_quantity(track, event.tick - now);
-    now = event.tick;
-    track.insert(track.end(), event.bytes.begin(), event.bytes.end());
+  // A .mid file is one track (format 0); a .kar file has the karaoke layout that players look
+  // for (format 1): the tempo and signatures, the @ headers, the words, the melody, and the
+  // chords where they are played, each a track of its own.
+  std::vector<Track> tracks{Track::conductor};
+  if (karaoke) {
+    tracks = {Track::conductor, Track::karaoke_headers, Track::words, Track::melody};
+    if (accompanied) tracks.push_back(Track::accompaniment);
   }
-  // The track ends when the last silent part does.
-  put_quantity(track, score.total_ticks * static_cast<std::uint64_t>(passes) - now);
-  track.insert(track.end(), {0xFF, 0x2F, 0x00});
-
   std::vector<std::uint8_t> file{'M', 'T', 'h', 'd'};
   put_big_endian(file, 6, 4);
-  put_big_endian(file, 0, 2);  // format 0
-  put_big_endian(file, 1, 2);  // one track
+  put_big_endian(file, karaoke ? 1 : 0, 2);
+  put_big_endian(file, static_cast<std::uint32_t>(tracks.size()), 2);
   put_big_endian(file, timing.division, 2);
-  file.insert(file.end(), {'M', 'T', 'r', 'k'});
-  put_big_endian(file, static_cast<std::uint32_t>(track.size()), 4);
-  file.insert(file.end(), track.begin(), track.end());
+  for (const Track kind : tracks) {
+    std::vector<std::uint8_t> track;
+    std::uint64_t now = 0;
+    for (const Event& event : events) {
+      if (karaoke && event.track != kind) continue;
+      put_quantity(track, event.tick - now);
+      now = event.tick;
+      track.insert(track.end(), event.bytes.begin(), event.bytes.end());
+    }
+    // Each track ends when the last silent part does.
+    put_quantity(track, score.total_ticks * static_cast<std::uint64_t>(passes) - now);
+    track.insert(track.end(), {0xFF, 0x2F, 0x00});
+    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    put_big_endian(file, static_cast<std::uint32_t>(track.size()), 4);
+    file.insert(file.end(), track.begin(), track.end());
+  }
   return file;
 }
 

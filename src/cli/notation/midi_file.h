@@ -41,7 +41,9 @@ std::uint16_t pitch_bend_for(std::uint16_t tone_divisor, int key);
 // each, back to back, as its replays do. A syllable that ends a word carries a space after it, one
 // that ends a line a carriage return, as karaoke players expect.
 // How the words go into the file: lyric events (FF 05), which General MIDI players show, or the
-// text events (FF 01) of .kar files, after their "@K", "@V" and "@T" headers.
+// text events (FF 01) of .kar files, in the karaoke layout players look for: format 1, the
+// "@K", "@V" and "@T" headers in a track of their own, the words in a "Words" track, the melody
+// (and the accompaniment) in tracks of their own.
 enum class MidiWords { lyric_events, karaoke_text };
 
 // The tune alone, or with the chords as a quiet accompaniment on a second channel (programme 25,
