@@ -47,6 +47,7 @@ std::string name_of(const xmlNode* node) {
 
 std::vector<xmlNode*> children(const xmlNode* node, const std::string& name) {
   std::vector<xmlNode*> found;
+  if (!node) return found;
   for (xmlNode* child = node->children; child; child = child->next)
     if (child->type == XML_ELEMENT_NODE && name_of(child) == name) found.push_back(child);
   return found;
@@ -109,8 +110,14 @@ ReadScore read_score(const std::string& text) {
   const xmlNode* root = xmlDocGetRootElement(document.doc.get());
   EXPECT_EQ(name_of(root), "score-partwise");
   EXPECT_EQ(attribute(root, "version"), "4.0");
-  for (const xmlNode* credit : children(root, "credit"))
+  // A page layout, so that notation programs file the credits by their types.
+  const xmlNode* layout = child(child(root, "defaults"), "page-layout");
+  EXPECT_TRUE(layout && child(layout, "page-height") && child(layout, "page-width"));
+  for (const xmlNode* credit : children(root, "credit")) {
     read.credits.push_back(text_of(child(credit, "credit-words")));
+    const std::string type = text_of(child(credit, "credit-type"));
+    EXPECT_EQ(type, read.credits.size() == 1 ? "title" : "subtitle");
+  }
   const auto parts = children(root, "part");
   EXPECT_EQ(parts.size(), 1u);
   if (parts.empty()) return read;

@@ -306,17 +306,35 @@ void write_header(Writer& out, const Score& score, const std::string& software) 
   out.leaf("software", software);
   out.close("encoding");
   out.close("identification");
+  // An A4 page (a staff space of 1.76 mm): with a page layout notation programs place the
+  // credits on the page, and file them as title and subtitle by their types.
+  out.open("defaults");
+  out.open("scaling");
+  out.leaf("millimeters", "7.05");
+  out.leaf("tenths", "40");
+  out.close("scaling");
+  out.open("page-layout");
+  out.leaf("page-height", "1685");
+  out.leaf("page-width", "1191");
+  out.open("page-margins", "type=\"both\"");
+  out.leaf("left-margin", "85");
+  out.leaf("right-margin", "85");
+  out.leaf("top-margin", "85");
+  out.leaf("bottom-margin", "85");
+  out.close("page-margins");
+  out.close("page-layout");
+  out.close("defaults");
   out.open("credit", "page=\"1\"");
   out.leaf("credit-type", "title");
   out.leaf("credit-words", typographic(score.title),
-           "default-x=\"600\" default-y=\"1500\" justify=\"center\" valign=\"top\" "
+           "default-x=\"595\" default-y=\"1600\" justify=\"center\" valign=\"top\" "
            "font-size=\"20\"");
   out.close("credit");
   if (!score.reference.empty()) {
     out.open("credit", "page=\"1\"");
     out.leaf("credit-type", "subtitle");
     out.leaf("credit-words", typographic(score.reference),
-             "default-x=\"600\" default-y=\"1440\" justify=\"center\" valign=\"top\" "
+             "default-x=\"595\" default-y=\"1540\" justify=\"center\" valign=\"top\" "
              "font-size=\"12\"");
     out.close("credit");
   }
