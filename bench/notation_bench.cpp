@@ -1,5 +1,5 @@
-// The songbook's files of all 27 songs: MIDI, MusicXML and the book's LilyPond source, each from
-// the catalogue (scores built afresh every time, as the commands do).
+// The songbook's files of all 27 songs: MIDI, MusicXML, ChordPro, OpenLyrics and the book's
+// LilyPond source, each from the catalogue (scores built afresh every time, as the commands do).
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +33,16 @@ void BM_Notation_MusicXmlAllSongs(benchmark::State& state) {
   all_songs_as(state, cli::notation::SongFormat::musicxml);
 }
 BENCHMARK(BM_Notation_MusicXmlAllSongs)->Unit(benchmark::kMillisecond);
+
+void BM_Notation_ChordProAllSongs(benchmark::State& state) {
+  all_songs_as(state, cli::notation::SongFormat::chordpro);
+}
+BENCHMARK(BM_Notation_ChordProAllSongs)->Unit(benchmark::kMillisecond);
+
+void BM_Notation_OpenLyricsAllSongs(benchmark::State& state) {
+  all_songs_as(state, cli::notation::SongFormat::openlyrics);
+}
+BENCHMARK(BM_Notation_OpenLyricsAllSongs)->Unit(benchmark::kMillisecond);
 
 void BM_Notation_BookSource(benchmark::State& state) {
   std::vector<int> all;

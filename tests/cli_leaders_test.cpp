@@ -10,12 +10,14 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/catalogue/chords.h"
 #include "app/catalogue/keys.h"
+#include "app/catalogue/passages.h"
 #include "app/catalogue/song_catalogue.h"
 #include "app/catalogue/sung_words.h"
 #include "cli/notation/lilypond.h"
@@ -343,10 +345,40 @@ TEST(LeadersCommandLine, WrongKeysAndNamesAreOneLineAndStatus2) {
        std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"show", "5", "--diagrams"}, "'--diagrams' goes with songbook"},
            {{"play", "5", "--capo", "2"}, "'--capo' goes with export and songbook"},
-           {{"--transpose", "2"}, "'--transpose' goes with show, play, export and songbook"}}) {
+           {{"--transpose", "2"}, "'--transpose' goes with show, play, export and songbook"},
+           {{"export", "5", "x.cho", "--passage"}, "'--passage' goes with show"},
+           {{"show", "5", "--passage", "--json"}, "--passage goes with show's text, not --json"}}) {
     const RunResult r = run_velloran(words);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(goes_with), std::string::npos) << r.err;
+  }
+}
+
+TEST(LeadersCommandLine, ShowPassagePrintsThePassageUnderTheSong) {
+  for (const app::SongRecord& song : app::song_catalogue()) {
+    SCOPED_TRACE("song " + std::to_string(song.number));
+    const std::string number = std::to_string(song.number);
+    const RunResult plain = run_velloran({"show", number});
+    const RunResult with = run_velloran({"show", number, "--passage"});
+    ASSERT_EQ(with.status, 0) << with.err;
+    ASSERT_TRUE(with.out.starts_with(plain.out));  // the song as before, the passage after it
+    const auto passage = catalogue::song_passage(song.number);
+    ASSERT_TRUE(passage.has_value());
+    std::istringstream lines(with.out.substr(plain.out.size()));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "");
+    std::getline(lines, line);
+    EXPECT_EQ(line, std::string(passage->reference) + " (World English Bible):");
+    std::string text;
+    while (std::getline(lines, line)) {
+      EXPECT_TRUE(line.starts_with("  ")) << line;
+      std::size_t characters = 0;
+      for (char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(characters, 79u) << line;
+      text += (text.empty() ? "" : " ") + line.substr(2);
+    }
+    EXPECT_EQ(text, passage->text);
   }
 }
 
