@@ -430,9 +430,11 @@ TEST(MusicXml, EveryMelismaIsSlurred) {
     const auto melismas = melismas_read(read, score->stanza_count);
     std::vector<ReadSlur> expected;
     for (const auto& stanza : melismas)
-      for (const auto& [first, last] : stanza) {
+      for (const auto& melisma : stanza) {
+        // Clang 14 cannot capture a structured binding: the lambda takes the pair whole.
+        const auto& [first, last] = melisma;
         const auto sung_by = std::count_if(melismas.begin(), melismas.end(), [&](const auto& s) {
-          return std::find(s.begin(), s.end(), std::pair{first, last}) != s.end();
+          return std::find(s.begin(), s.end(), melisma) != s.end();
         });
         const ReadSlur slur{first, last, sung_by < score->stanza_count};
         if (std::find(expected.begin(), expected.end(), slur) == expected.end())
