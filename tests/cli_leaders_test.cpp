@@ -172,7 +172,7 @@ TEST(LeadersLilyPond, ChordNamesOverTheStaffAndShapesForACapo) {
   EXPECT_NE(moved.find("\\key d \\major"), std::string::npos);
   // A song not harmonised has no chord names.
   EXPECT_EQ(
-      notation::lilypond_song(score_of(record_of(tune, {}, "C major")), {}).find("ChordNames"),
+      notation::lilypond_song(score_of(record_of(tune, {}, "C major")), {}).find("new ChordNames"),
       std::string::npos);
 }
 

@@ -249,9 +249,10 @@ TEST(CliSongbook, TheBookOfChosenSongs) {
   ASSERT_NE(live, std::string::npos);
   ASSERT_NE(freedom, std::string::npos);
   EXPECT_LT(live, freedom);  // in the order given
-  EXPECT_NE(text.out.find("LIVE A LIFE OF LOVE"), std::string::npos);
-  EXPECT_NE(text.out.find("FREEDOM"), std::string::npos);
-  EXPECT_EQ(text.out.find("CHOSEN PEOPLE"), std::string::npos);
+  // Each heads its own music as the contents list it.
+  EXPECT_NE(text.out.find("10. Live A Life Of Love", live + 1), std::string::npos);
+  EXPECT_NE(text.out.find("5. Freedom!", freedom + 1), std::string::npos);
+  EXPECT_EQ(text.out.find("Chosen People"), std::string::npos);
   // Nothing is left beside the book.
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(scratch.path))

@@ -1,8 +1,8 @@
 // The notation files checked by programs nobody here wrote: MuseScore 3 imports every song's
 // MusicXML without a message and plays it (its MIDI export) note for note as the score is
-// written, the keys those of our own MIDI file; LilyPond compiles every song's source without a
-// warning. Each part is skipped where its program is not installed (scripts/install-deps test
-// installs them; the `notation` stage of scripts/test runs these alone).
+// written, the keys those of our own MIDI file; LilyPond compiles every song's source and the
+// book without a warning. Each part is skipped where its program is not installed
+// (scripts/install-deps test installs them; the `notation` stage of scripts/test runs these alone).
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "cli/notation/midi_file.h"
 #include "cli/notation/musicxml.h"
 #include "cli/notation/score.h"
+#include "cli/notation/song_files.h"
 #include "cli/song_text.h"
 #include "midi_reader.h"
 #include "tool_run.h"
@@ -143,6 +144,16 @@ TEST(NotationPrograms, LilyPondCompilesEverySongWithoutAWarning) {
     write_file(name, cli::notation::lilypond_song(*score, lines));
     command.push_back(name);
   }
+  // And the book of them all.
+  const std::vector<int> all = [] {
+    std::vector<int> numbers;
+    for (const app::SongRecord& song : app::song_catalogue()) numbers.push_back(song.number);
+    return numbers;
+  }();
+  const auto book = cli::notation::songbook_source(all);
+  ASSERT_TRUE(book.ok()) << book.problem().message;
+  write_file(scratch.path + "/book.ly", *book);
+  command.push_back(scratch.path + "/book.ly");
   const ToolResult run = run_tool(command, scratch.path);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out + run.err, "") << "LilyPond's warnings";

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,8 @@ TEST(LilyPondSource, NotesInLilyPondsLanguage) {
   EXPECT_EQ(flats.find("ais"), std::string::npos) << flats;
 }
 
-TEST(LilyPondSource, FirstStanzaUnderTheNotesTheRestAsVerses) {
+// Every stanza under the notes, numbered where there are two.
+TEST(LilyPondSource, EveryStanzaUnderTheNotes) {
   auto word = [](std::string text, Syllabic syllabic = Syllabic::single) {
     Lyric lyric;
     lyric.text = std::move(text);
@@ -84,7 +86,9 @@ TEST(LilyPondSource, FirstStanzaUnderTheNotesTheRestAsVerses) {
   const std::string song = cli::notation::lilypond_song(*score, {});
   EXPECT_NE(song.find("\"Live\" \"a\" \"li\" -- \"fe\" __ _ \"of\""), std::string::npos) << song;
   EXPECT_NE(song.find("\\lyricsto \"melody\""), std::string::npos);
-  EXPECT_NE(song.find("\"Walk in humble love\""), std::string::npos) << song;
+  EXPECT_NE(song.find("\"Walk\" \"in\" \"hum\" -- \"ble\" \"love\""), std::string::npos) << song;
+  EXPECT_NE(song.find("\\set stanza = \"2.\""), std::string::npos) << song;
+  EXPECT_EQ(song.find("\"Walk in humble love\""), std::string::npos) << song;
   EXPECT_NE(song.find("title = \"LIVE A LIFE OF LOVE\""), std::string::npos);
   EXPECT_NE(song.find("subtitle = \"Ephesians 5:2\""), std::string::npos);
   EXPECT_NE(song.find("\\key c \\major \\time 4/4 \\tempo 4 = 120"), std::string::npos);
@@ -190,7 +194,17 @@ std::size_t dark_pixels(const std::string& path) {
   return dark;
 }
 
-TEST(Engraving, TheBookOfAllSongsWithItsContentsAndAPagePerSong) {
+// The text of one page of a PDF.
+std::string page_text(const std::string& book, int page) {
+  const std::string number = std::to_string(page);
+  return run_tool({"pdftotext", "-f", number, "-l", number, book, "-"}).out;
+}
+
+// The book a volunteer prints: at most 22 pages for all the songs; a contents page with every
+// song's number, title and page; each song headed by its number and title on the page the
+// contents give, its last words on the same page (no page turn inside a song), every stanza
+// under the notes; a number on every page.
+TEST(Engraving, TheBookOfAllSongsWithItsContentsAndNumberedPages) {
   for (const char* tool : {"lilypond", "pdftotext", "pdftoppm", "pdfinfo"})
     if (!tool_installed(tool))
       GTEST_SKIP() << tool << " is not installed (Debian packages lilypond, poppler-utils)";
@@ -208,35 +222,54 @@ TEST(Engraving, TheBookOfAllSongsWithItsContentsAndAPagePerSong) {
   const std::size_t pages_at = info.out.find("Pages:");
   ASSERT_NE(pages_at, std::string::npos);
   const int pages = std::atoi(info.out.c_str() + pages_at + 6);
-  EXPECT_GE(pages, 1 + app::song_count);
+  EXPECT_LE(pages, 22);
+  for (int page = 1; page <= pages; ++page) {
+    const std::string text = page_text(book, page);
+    EXPECT_EQ(text.rfind(std::to_string(page) + "\n", 0), 0u) << "page " << page << " unnumbered";
+  }
 
-  const ToolResult contents = run_tool({"pdftotext", "-f", "1", "-l", "1", book, "-"});
-  ASSERT_EQ(contents.status, 0) << contents.err;
-  EXPECT_NE(contents.out.find("Contents"), std::string::npos);
-  EXPECT_NE(contents.out.find("1. Chosen People"), std::string::npos) << contents.out;
-  EXPECT_NE(contents.out.find("27. You Must Be Born Again"), std::string::npos);
-
-  // Every song begins on a page of its own that carries its title; song 10's is drawn too.
-  int page = 2;
+  const std::string contents = page_text(book, 1);
+  EXPECT_NE(contents.find("Contents"), std::string::npos);
   for (const app::SongRecord& song : app::song_catalogue()) {
     SCOPED_TRACE("song " + std::to_string(song.number));
-    bool found = false;
-    for (; page <= pages && !found; ++page) {
-      const std::string number = std::to_string(page);
-      const ToolResult text = run_tool({"pdftotext", "-f", number, "-l", number, book, "-"});
-      found =
-          text.out.find(cli::notation::typographic(std::string(song.title))) != std::string::npos;
-      if (found && song.number == 10) {
-        const ToolResult picture =
-            run_tool({"pdftoppm", "-f", number, "-l", number, "-r", "40", "-gray", "-singlefile",
-                      book, scratch.path + "/song-10"});
-        ASSERT_EQ(picture.status, 0) << picture.err;
-        // A page of A4 at 40 dpi has some 150,000 pixels; a staff of notes darkens thousands.
-        EXPECT_GT(dark_pixels(scratch.path + "/song-10.pgm"), 2000u);
-        EXPECT_NE(text.out.find("Ephesians 5:2"), std::string::npos);
-      }
+    const auto score = cli::notation::score_of(song);
+    ASSERT_TRUE(score.ok());
+    const std::string heading =
+        std::to_string(song.number) + ". " + cli::notation::typographic(score->menu_title);
+    const std::size_t listed = contents.find(heading);
+    ASSERT_NE(listed, std::string::npos) << heading;
+    // The first page of the book that carries the heading after the contents is the song's.
+    int page = 3;
+    while (page <= pages && page_text(book, page).find(heading + "\n") == std::string::npos) ++page;
+    ASSERT_LE(page, pages) << "no page headed " << heading;
+    const std::string text = page_text(book, page);
+    // Its last syllable on the same page, and every stanza's first under the notes.
+    std::optional<std::string> last;
+    for (const auto& note : score->notes)
+      if (!note.lyrics.empty() && note.lyrics[0] && !note.lyrics[0]->hold)
+        last = cli::notation::typographic(note.lyrics[0]->text);
+    if (last) {
+      EXPECT_NE(text.find(*last), std::string::npos) << *last << " not on page " << page;
     }
-    EXPECT_TRUE(found) << "no page with the title " << song.title;
+    for (int stanza = 1; stanza < score->stanza_count; ++stanza)
+      for (const auto& note : score->notes) {
+        const auto& lyric = note.lyrics[static_cast<std::size_t>(stanza)];
+        if (!lyric || lyric->hold) continue;
+        EXPECT_NE(
+            text.find(std::to_string(stanza + 1) + ". " + cli::notation::typographic(lyric->text)),
+            std::string::npos)
+            << "stanza " << stanza + 1 << " not under the notes";
+        break;
+      }
+    if (song.number == 10) {
+      const std::string number = std::to_string(page);
+      const ToolResult picture =
+          run_tool({"pdftoppm", "-f", number, "-l", number, "-r", "40", "-gray", "-singlefile",
+                    book, scratch.path + "/song-10"});
+      ASSERT_EQ(picture.status, 0) << picture.err;
+      // A page of A4 at 40 dpi has some 150,000 pixels; a staff of notes darkens thousands.
+      EXPECT_GT(dark_pixels(scratch.path + "/song-10.pgm"), 2000u);
+    }
   }
 }
 

@@ -62,31 +62,12 @@ std::string lyric_mode(const Score& score, std::size_t stanza) {
     }
     text += " " + lilypond_string(typographic(lyric.text));
     if (lyric.syllabic == Syllabic::begin || lyric.syllabic == Syllabic::middle) text += " --";
-    if (lyric.extended) text += " __";
+    // Inside a word the hyphen shows the melisma; an extender only after a word's last syllable.
+    if (lyric.extended && lyric.syllabic != Syllabic::begin && lyric.syllabic != Syllabic::middle)
+      text += " __";
     if (lyric.line_end) text += "\n   ";
   }
   return text;
-}
-
-// A stanza as lines of words, one for each phrase: the syllables joined into their words.
-std::vector<std::string> stanza_lines(const Score& score, std::size_t stanza) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const ScoreNote& note : score.notes) {
-    if (stanza >= note.lyrics.size() || !note.lyrics[stanza]) continue;
-    const Lyric& lyric = *note.lyrics[stanza];
-    if (!lyric.hold) {
-      const bool joins = lyric.syllabic == Syllabic::middle || lyric.syllabic == Syllabic::end;
-      if (!line.empty() && !joins) line += ' ';
-      line += lyric.text;
-    }
-    if (lyric.line_end) {
-      lines.push_back(std::move(line));
-      line.clear();
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
 }
 
 // The verses printed below the music, numbered from `first_number` (none for a single verse).
@@ -111,7 +92,8 @@ std::string verse_markup(const std::vector<std::vector<std::string>>& verses, in
 std::string passage_markup(int number) {
   const std::optional<app::catalogue::SongPassage> passage = app::catalogue::song_passage(number);
   if (!passage) return {};
-  return "  \\markup \\vspace #1\n  \\markup \\small \\column {\n    \\line { \\bold " +
+  // One markup, so that it stays on the page with the music above it.
+  return "  \\markup \\small \\column {\n    \\vspace #0.5\n    \\line { \\bold " +
          lilypond_string(std::string(passage->reference)) + " \\italic " +
          lilypond_string("(" + std::string(app::catalogue::passage_translation) + ")") +
          " }\n    \\wordwrap-string " + lilypond_string(std::string(passage->text)) + "\n  }\n";
@@ -208,22 +190,17 @@ std::string chord_music(const Score& score, int capo) {
   return text;
 }
 
-// The header, the score and the verses of one song, for a book part or a file of its own.
-std::string song_body(const Score& score, std::span<const std::string> lyric_lines,
-                      const ChordPrinting& printing) {
-  std::string text;
-  text += "  \\header {\n    title = " + lilypond_string(typographic(score.title)) + "\n";
-  if (!score.reference.empty())
-    text += "    subtitle = " + lilypond_string(typographic(score.reference)) + "\n";
-  if (!score.chords.empty() && printing.capo > 0)
-    text +=
-        "    piece = " +
-        lilypond_string(
-            "Capo " + std::to_string(printing.capo) + ": chord shapes of " +
-            app::catalogue::capo_key({score.key.tonic, score.key.minor}, printing.capo).name()) +
-        "\n";
-  text += "  }\n";
-  text += "  \\score {\n    <<\n";
+// The capo line over a song's chords, or nothing.
+std::string capo_note(const Score& score, const ChordPrinting& printing) {
+  if (score.chords.empty() || printing.capo == 0) return {};
+  return "Capo " + std::to_string(printing.capo) + ": chord shapes of " +
+         app::catalogue::capo_key({score.key.tonic, score.key.minor}, printing.capo).name();
+}
+
+// The music of one song: the chord names over the staff, the melody, and every stanza's words
+// under its notes (numbered where there are two or more).
+std::string score_block(const Score& score, const ChordPrinting& printing) {
+  std::string text = "  \\score {\n    <<\n";
   if (!score.chords.empty()) {
     const std::string music = chord_music(score, printing.capo);
     text +=
@@ -243,33 +220,180 @@ std::string song_body(const Score& score, std::span<const std::string> lyric_lin
           " \\tempo " + (score.metre.beat_type == 8 ? "4. = " : "4 = ") +
           std::to_string(metronome_figure(score)) + "\n";
   text += "        " + lilypond_notes(score) + "\n      }\n";
-  if (score.stanza_count > 0) {
+  for (int stanza = 0; stanza < score.stanza_count; ++stanza) {
     text += "      \\new Lyrics \\lyricsto \"melody\" {\n";
     // A stanza is numbered only where there is another.
-    if (score.stanza_count > 1) text += "        \\set stanza = \"1.\"\n";
-    text += "       ";
-    text += lyric_mode(score, 0) + "\n      }\n";
+    if (score.stanza_count > 1)
+      text += "        \\set stanza = " + lilypond_string(std::to_string(stanza + 1) + ".") + "\n";
+    text += "       " + lyric_mode(score, static_cast<std::size_t>(stanza)) + "\n      }\n";
   }
-  text += "    >>\n    \\layout { indent = 0 }\n  }\n";
-  std::vector<std::vector<std::string>> verses;
-  for (int stanza = 1; stanza < score.stanza_count; ++stanza)
-    verses.push_back(stanza_lines(score, static_cast<std::size_t>(stanza)));
-  if (score.stanza_count == 0 && !lyric_lines.empty())
-    verses.emplace_back(lyric_lines.begin(), lyric_lines.end());
-  text += verse_markup(verses, score.stanza_count == 0 ? 1 : 2);
+  text += "    >>\n    \\layout { }\n  }\n";
+  return text;
+}
+
+// The words printed below the music where no stanza is laid under its notes.
+std::string unset_words(const Score& score, std::span<const std::string> lyric_lines) {
+  if (score.stanza_count > 0 || lyric_lines.empty()) return {};
+  return verse_markup({std::vector<std::string>(lyric_lines.begin(), lyric_lines.end())}, 1);
+}
+
+// The header, the score and the words of one song in a file of its own.
+std::string song_body(const Score& score, std::span<const std::string> lyric_lines,
+                      const ChordPrinting& printing) {
+  std::string text;
+  text += "  \\header {\n    title = " + lilypond_string(typographic(score.title)) + "\n";
+  if (!score.reference.empty())
+    text += "    subtitle = " + lilypond_string(typographic(score.reference)) + "\n";
+  if (const std::string capo = capo_note(score, printing); !capo.empty())
+    text += "    piece = " + lilypond_string(capo) + "\n";
+  text += "  }\n";
+  text += score_block(score, printing);
+  text += unset_words(score, lyric_lines);
   text += passage_markup(score.number);
   return text;
 }
 
+// The reference a song is headed with: its own, or its passage's.
+std::string heading_reference(const Score& score) {
+  if (!score.reference.empty()) return score.reference;
+  const std::optional<app::catalogue::SongPassage> passage =
+      app::catalogue::song_passage(score.number);
+  return passage ? std::string(passage->reference) : std::string();
+}
+
+// The label of a song's first page, for the contents' page numbers.
+std::string song_label(int number) {
+  return "#'song" + std::to_string(number);
+}
+
+// The song's heading in the book: its number and its title as the contents list them, the
+// reference under it.
+std::string book_heading(const Score& score, const ChordPrinting& printing) {
+  std::string text = "  \\label " + song_label(score.number) + "\n";
+  text +=
+      "  \\markup \\column {\n    \\vspace #1.5\n    \\fill-line { \\line { \\bold \\fontsize #3 " +
+      lilypond_string(std::to_string(score.number) + ". " + typographic(score.menu_title)) +
+      " } }\n";
+  if (const std::string reference = heading_reference(score); !reference.empty())
+    text += "    \\fill-line { \\italic " + lilypond_string(typographic(reference)) + " }\n";
+  if (const std::string capo = capo_note(score, printing); !capo.empty())
+    text += "    \\fill-line { \\small " + lilypond_string(capo) + " }\n";
+  text += "  }\n";
+  return text;
+}
+
+// One song of the book: its heading, its music and words and its passage, kept on one page.
+std::string book_song(const Score& score, std::span<const std::string> lyric_lines,
+                      const ChordPrinting& printing) {
+  std::string text = book_heading(score, printing);
+  text += "  \\noPageBreak\n" + score_block(score, printing);
+  for (const std::string& part : {unset_words(score, lyric_lines), passage_markup(score.number)})
+    if (!part.empty()) text += "  \\noPageBreak\n" + part;
+  return text;
+}
+
+// A contents line: the song's number, its title (and reference), and its page.
+std::string contents_line(const Score& score) {
+  std::string line = "      \\fill-line { \\line { " +
+                     lilypond_string(std::to_string(score.number) + ".") + " " +
+                     lilypond_string(typographic(score.menu_title));
+  if (const std::string reference = heading_reference(score); !reference.empty())
+    line += " \\italic " + lilypond_string(typographic(reference));
+  return line + " } \\page-ref " + song_label(score.number) + " \"00\" \"?\" }\n";
+}
+
+// An entry of the index: a title, or a first line of the words (in italics) where it is not
+// the title, with its song's number and page.
+struct IndexEntry {
+  std::string text;
+  bool first_line = false;
+  int number = 0;
+};
+
+// How the index orders its entries: letters and digits alone, in small letters.
+std::string index_key(const std::string& text) {
+  std::string key;
+  for (char c : text)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ')
+      key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+// A line of words without the punctuation that ends it.
+std::string without_closing_marks(std::string line) {
+  while (!line.empty() && std::string_view(",;:.!?-").find(line.back()) != std::string_view::npos)
+    line.pop_back();
+  return line;
+}
+
+// The contents: the book's title, the songs by number with their references and pages, then an
+// index of titles and first lines in alphabetical order.
+std::string contents_markup(const std::string& title, std::span<const BookSong> songs) {
+  std::vector<IndexEntry> index;
+  for (const BookSong& song : songs) {
+    index.push_back({song.score.menu_title, false, song.score.number});
+    if (song.lyric_lines.empty()) continue;
+    std::string first = without_closing_marks(song.lyric_lines.front());
+    // A quotation's opening mark is not indexed.
+    while (!first.empty() && (first.front() == '"' || first.front() == '\'')) first.erase(0, 1);
+    if (index_key(first) != index_key(song.score.menu_title))
+      index.push_back({first, true, song.score.number});
+  }
+  std::stable_sort(index.begin(), index.end(), [](const IndexEntry& a, const IndexEntry& b) {
+    return index_key(a.text) < index_key(b.text);
+  });
+  std::string text = "    \\markup \\column {\n      \\fill-line { \\bold \\fontsize #5 " +
+                     lilypond_string(title) + " }\n      \\vspace #1.5\n" +
+                     "      \\fill-line { \\bold \\large \"Contents\" }\n      \\vspace #0.5\n";
+  for (const BookSong& song : songs) text += contents_line(song.score);
+  text +=
+      "    }\n    \\markup \\column {\n"
+      "      \\fill-line { \\bold \\large \"Titles and first lines\" }\n"
+      "      \\vspace #0.5\n";
+  for (const IndexEntry& entry : index)
+    text += "      \\fill-line { \\line { " + std::string(entry.first_line ? "\\italic " : "") +
+            lilypond_string(typographic(entry.text)) + " } \\line { " +
+            lilypond_string(std::to_string(entry.number) + ",") + " \\page-ref " +
+            song_label(entry.number) + " \"00\" \"?\" } }\n";
+  return text + "    }\n";
+}
+
 constexpr std::string_view paper =
     "#(set-default-paper-size \"a4\")\n"
-    "#(set-global-staff-size 19)\n"
+    "#(set-global-staff-size 17)\n"
     "\\paper {\n"
     "  print-page-number = ##t\n"
-    "  tocTitleMarkup = \\markup \\huge \\fill-line { \\bold \"Contents\" }\n"
-    "  tocItemMarkup = \\tocItemWithDotsMarkup\n"
+    "  print-first-page-number = ##t\n"
+    "  page-breaking = #ly:minimal-breaking\n"
+    "  ragged-bottom = ##t\n"
+    "  ragged-last-bottom = ##t\n"
+    "  top-margin = 8\\mm\n"
+    "  bottom-margin = 8\\mm\n"
+    "  left-margin = 16\\mm\n"
+    "  right-margin = 16\\mm\n"
+    "  markup-system-spacing.padding = #1\n"
+    "  system-system-spacing = #'((basic-distance . 10) (minimum-distance . 8) (padding . 0.5)\n"
+    "    (stretchability . 60))\n"
+    "  score-markup-spacing.padding = #2\n"
+    "  markup-markup-spacing.padding = #1.5\n"
     "}\n"
-    "\\header { tagline = ##f }\n";
+    "\\header { tagline = ##f }\n"
+    // Hyphens that stay visible where syllables are close, room between words, extenders long
+    // enough to read as lines, chord names clear of the staff.
+    "\\layout {\n"
+    "  indent = 0\n"
+    "  \\context { \\Lyrics\n"
+    "    \\override LyricHyphen.minimum-distance = #1.2\n"
+    "    \\override LyricHyphen.length = #0.8\n"
+    "    \\override LyricSpace.minimum-distance = #1.4\n"
+    "    \\override LyricExtender.minimum-length = #1.6\n"
+    "    \\override LyricText.font-size = #0.3\n"
+    "  }\n"
+    "  \\context { \\ChordNames\n"
+    "    \\override ChordName.font-size = #0.5\n"
+    "    \\override VerticalAxisGroup.nonstaff-relatedstaff-spacing.padding = #1\n"
+    "  }\n"
+    "}\n";
 
 // Chord names as the leaders' chord symbols write them where LilyPond's own differ.
 constexpr std::string_view chord_definitions =
@@ -297,6 +421,7 @@ std::string lilypond_notes(const Score& score) {
   std::string text;
   if (score.pickup_units > 0) text += "\\partial " + partial_of(score.pickup_units) + " ";
   const std::vector<Bar> bars = bars_of(score);
+  const int bars_per_system = std::max(4, 4 * units_per_whole / score.metre.bar_units());
   const std::vector<Slur> slurs = slurs_of(score);
   auto slur = slurs.begin();
   for (std::size_t b = 0; b < bars.size(); ++b) {
@@ -315,7 +440,15 @@ std::string lilypond_notes(const Score& score) {
       }
       text += ' ';
     }
-    text += b + 1 == bars.size() ? "\\bar \"|.\"" : "|\n        ";
+    // Systems of four bars of 4/4, five of the shorter bars of 3/4 and 6/8 (a pickup goes with
+    // the first), so that the words have room.
+    if (b + 1 == bars.size())
+      text += "\\bar \"|.\"";
+    else
+      // (no break that would leave a last bar alone)
+      text += bars[b].number > 0 && bars[b].number % bars_per_system == 0 && b + 2 < bars.size()
+                  ? "| \\break\n        "
+                  : "|\n        ";
   }
   return text;
 }
@@ -329,24 +462,58 @@ std::string lilypond_song(const Score& score, std::span<const std::string> lyric
   return text;
 }
 
+namespace {
+
+// About how tall a song stands in the book, in staff spaces: its heading, its systems with the
+// chord names and a line for each stanza, its passage. LilyPond would rather squeeze three songs
+// onto a page than start another, so the book says itself which songs share a page.
+int estimated_height(const Score& score, std::span<const std::string> lyric_lines) {
+  const std::vector<Bar> bars = bars_of(score);
+  const int per_system = std::max(4, 4 * units_per_whole / score.metre.bar_units());
+  const int full_bars = static_cast<int>(bars.size()) - (score.pickup_units > 0 ? 1 : 0);
+  const int systems = (full_bars + per_system - 1) / per_system;
+  const int system_height =
+      9 + (score.chords.empty() ? 0 : 3) + 3 * std::max(1, score.stanza_count);
+  int height = 10 + systems * system_height;
+  if (score.stanza_count == 0) height += 3 * static_cast<int>(lyric_lines.size());
+  if (const auto passage = app::catalogue::song_passage(score.number))
+    height += 4 + 2 * static_cast<int>(passage->text.size() / 110 + 1);
+  return height;
+}
+
+// The height of an A4 page between its margins at the book's staff size, in staff spaces.
+constexpr int page_height = 175;
+
+}  // namespace
+
 std::string lilypond_book(const std::string& title, std::span<const BookSong> songs,
                           const ChordPrinting& printing) {
   std::string text(version);
   text += paper;
   text += chord_setup(printing);
+  // In the book no song turns a page: its systems stay on the page where it begins.
+  text +=
+      "\\layout {\n  \\context { \\Score\n"
+      "    \\override NonMusicalPaperColumn.page-break-permission = ##f\n  }\n}\n";
   text += "\\book {\n";
-  text += "  \\bookpart {\n    \\header { title = " + lilypond_string(title) + " }\n";
-  text += "    \\markuplist \\table-of-contents\n  }\n";
+  text += "  \\bookpart {\n";
+  text += contents_markup(title, songs);
+  text += "  }\n  \\bookpart {\n";
+  // Two songs to a page where both fit on it, else a page each.
+  int on_page = 0;  // songs on the page
+  int used = 0;
   for (const BookSong& song : songs) {
-    text += "  \\bookpart {\n";
-    text += "    \\tocItem \\markup " +
-            lilypond_string(std::to_string(song.score.number) + ". " +
-                            typographic(song.score.menu_title)) +
-            "\n";
-    text += song_body(song.score, song.lyric_lines, printing);
-    text += "  }\n";
+    const int height = estimated_height(song.score, song.lyric_lines);
+    if (on_page > 0) {
+      const bool shares = on_page == 1 && used + height <= page_height;
+      text += shares ? "  \\noPageBreak\n" : "  \\pageBreak\n";
+      if (!shares) on_page = used = 0;
+    }
+    text += book_song(song.score, song.lyric_lines, printing);
+    ++on_page;
+    used += height;
   }
-  text += "}\n";
+  text += "  }\n}\n";
   return text;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Songs as LilyPond source: the melody engraved with the first stanza's syllables under its
-// notes and the further stanzas printed below it as verses; one song alone, or the whole book
-// with a contents page and every song on a page of its own.
+// Songs as LilyPond source: the melody engraved with every stanza's syllables under its notes;
+// one song alone, or the whole book with its contents and the songs two to a page where they
+// fit.
 
 #include <span>
 #include <string>
@@ -33,8 +33,9 @@ struct BookSong {
   std::vector<std::string> lyric_lines;
 };
 
-// The songbook: `title` on a contents page that lists every song with its number, then each
-// song from a page of its own.
+// The songbook: `title` over the contents (every song's number, title, reference and page, and
+// an index of titles and first lines), then the songs, each headed by its number and title,
+// two to a page where both fit and never a page turn inside one.
 std::string lilypond_book(const std::string& title, std::span<const BookSong> songs,
                           const ChordPrinting& printing = {});
 

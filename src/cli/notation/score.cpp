@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <iterator>
 #include <string_view>
 
 #include "app/catalogue/sung_words.h"
@@ -137,9 +139,15 @@ std::string typographic(const std::string& text) {
     if (c == '"') {
       out += opening ? "\u201C" : "\u201D";
     } else if (c == '\'') {
-      // An apostrophe opening a word is an elision ('tis) unless a closing quote follows it.
-      const bool quote = opening && text.find('\'', i + 1) != std::string::npos;
-      out += quote ? "\u2018" : "\u2019";
+      // A mark opening a word opens a quotation, unless it stands for letters left out.
+      constexpr std::string_view elisions[] = {"tis", "twas", "neath", "til", "em", "cause"};
+      const std::string_view rest = std::string_view(text).substr(i + 1);
+      const bool elided = std::any_of(std::begin(elisions), std::end(elisions), [&](auto word) {
+        return rest.size() >= word.size() && rest.substr(0, word.size()) == word &&
+               (rest.size() == word.size() ||
+                !std::isalpha(static_cast<unsigned char>(rest[word.size()])));
+      });
+      out += opening && !elided ? "\u2018" : "\u2019";
     } else {
       out += c;
     }

@@ -162,8 +162,8 @@ std::vector<Slur> slurs_of(const Score& score);
 
 // Text as a printed page sets it: straight double quotes as the opening and closing marks they
 // stand for (“ ”), straight apostrophes as ’ (an opening single quote ‘ where a word begins with
-// one that a closing one follows). A syllable holds only one mark of a pair: the marks are told
-// apart by what stands before them.
+// one, unless it stands for letters left out: ’tis). A syllable holds only one mark of a pair: the
+// marks are told apart by what stands before them.
 std::string typographic(const std::string& text);
 
 // The beat of the metre in units: a quarter, or a dotted quarter in 6/8.
