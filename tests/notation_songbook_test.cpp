@@ -94,6 +94,26 @@ TEST(LilyPondSource, EveryStanzaUnderTheNotes) {
   EXPECT_NE(song.find("\\key c \\major \\time 4/4 \\tempo 4 = 120"), std::string::npos);
 }
 
+// Straight marks as the curly ones a printed page sets, told apart by what stands before them:
+// a syllable holds one mark of a pair.
+TEST(Typography, QuotationMarksAndApostrophesAreCurly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"God's", "God\u2019s"},
+      {"Lord's.'", "Lord\u2019s.\u2019"},
+      {"'For", "\u2018For"},
+      {"'tis", "\u2019tis"},
+      {"'twas so 'neath", "\u2019twas so \u2019neath"},
+      {"'tiny", "\u2018tiny"},
+      {"\"Go", "\u201CGo"},
+      {"said, \"Go!\"", "said, \u201CGo!\u201D"},
+      {"(\"Yes\")", "(\u201CYes\u201D)"},
+      {"\"'Come,'", "\u201C\u2018Come,\u2019"},
+      {"plain", "plain"},
+  };
+  for (const auto& [straight, curly] : cases)
+    EXPECT_EQ(cli::notation::typographic(straight), curly) << straight;
+}
+
 // The strings of a LilyPond source: what stands between unescaped double quotes.
 std::vector<std::string> strings_of(const std::string& source) {
   std::vector<std::string> strings;
