@@ -42,16 +42,44 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class WithoutPackedHandler(QuietHandler):
+    """A server without the .gz files beside the page's files."""
+
+    def send_head(self):
+        if self.path.endswith(".gz"):
+            self.send_error(404)
+            return None
+        return super().send_head()
+
+
+class PackedAsEncodingHandler(QuietHandler):
+    """A server that sends a .gz file as the gzip encoding of what it packs, which the browser
+    unpacks before the page sees it (Apache with `AddEncoding gzip .gz`, for instance)."""
+
+    def guess_type(self, path):
+        return super().guess_type(path[:-3] if path.endswith(".gz") else path)
+
+    def end_headers(self):
+        if self.path.endswith(".gz"):
+            self.send_header("Content-Encoding", "gzip")
+        super().end_headers()
+
+
+def serve(handler_class):
+    handler = lambda *a, **k: handler_class(*a, directory=PAGE_DIR, **k)
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.refs = tempfile.TemporaryDirectory()
         cls.known_digests = {}
         subprocess.run([REFERENCE_TOOL, "screens", cls.refs.name], check=True)
-        handler = lambda *a, **k: QuietHandler(*a, directory=PAGE_DIR, **k)
-        cls.server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
-        cls.server.daemon_threads = True
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.server = serve(QuietHandler)
         cls.url = "http://127.0.0.1:%d/" % cls.server.server_address[1]
         cls.browser = cls.start_browser()
 
@@ -278,6 +306,43 @@ class Page(unittest.TestCase):
         self.assertTrue(names)
         for name in names:
             self.assertTrue(name.startswith(self.url), name)
+
+    def test_the_page_starts_from_its_packed_files_or_from_the_plain_ones(self):
+        packed = ["velloran.js.gz", "velloran.wasm.gz", "velloran-player.wasm.gz",
+                  "velloran-font.psf.gz"]
+        plain = [name[:-3] for name in packed]
+        cases = (
+            # server, whether the browser can unpack gzip, the files the page must have taken
+            (QuietHandler, True, packed),
+            (PackedAsEncodingHandler, True, packed),
+            (WithoutPackedHandler, True, plain),
+            (QuietHandler, False, plain),
+        )
+        for handler_class, unpacks, taken in cases:
+            with self.subTest(server=handler_class.__name__, unpacks=unpacks):
+                server = serve(handler_class)
+                hiding = None
+                if not unpacks:
+                    hiding = self.browser.execute_cdp_cmd(
+                        "Page.addScriptToEvaluateOnNewDocument",
+                        {"source": "delete window.DecompressionStream;"})["identifier"]
+                try:
+                    self.browser.get("http://127.0.0.1:%d/" % server.server_address[1])
+                    self.wait_for_screen("title")
+                    entries = self.browser.execute_script(
+                        "return performance.getEntriesByType('resource')"
+                        "  .map(e => [e.name.split('/').pop(), e.responseStatus])")
+                finally:
+                    if hiding is not None:
+                        self.browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                                     {"identifier": hiding})
+                    server.shutdown()
+                    server.server_close()
+                fetched = [name for name, status in entries if status == 200]
+                for name in taken:
+                    self.assertIn(name, fetched)
+                for name in set(packed + plain) - set(taken):
+                    self.assertNotIn(name, fetched)
 
 
 if __name__ == "__main__":

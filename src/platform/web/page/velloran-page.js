@@ -74,11 +74,54 @@
     note.hidden = text === '';
   }
 
+  // --- The files, packed ------------------------------------------------------------------
+  // Every file has its gzip file beside it (FILE.gz), which the page unpacks itself where the
+  // browser can: a plain static server then sends a third of the bytes without knowing of
+  // Content-Encoding. Without DecompressionStream, or without the packed file, the plain one.
+  const canUnpack = typeof DecompressionStream === 'function';
+  function fetchPlain(name) {
+    return fetch(name).then((response) => {
+      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    });
+  }
+  function fetchPacked(name) {
+    if (!canUnpack) return fetchPlain(name);
+    return fetch(name + '.gz')
+      .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject()))
+      .then((bytes) => {
+        // A server that sends the .gz file with Content-Encoding: gzip has had the browser
+        // unpack it already: only gzip's own bytes begin with 1f 8b.
+        const head = new Uint8Array(bytes, 0, Math.min(2, bytes.byteLength));
+        if (head[0] !== 0x1f || head[1] !== 0x8b) return bytes;
+        const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+        return new Response(unpacked).arrayBuffer();
+      })
+      .catch(() => fetchPlain(name));
+  }
+  // The program's script, from its packed file where it can be unpacked, run as a script of the
+  // page from a Blob of its text.
+  function loadScript(name) {
+    const run = (source) => new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(name + ' did not load'));
+      script.src = source;
+      document.body.appendChild(script);
+    });
+    if (!canUnpack) return run(name);
+    return fetchPacked(name).then((bytes) => {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+      return run(url).finally(() => URL.revokeObjectURL(url));
+    });
+  }
+  const programScript = loadScript('velloran.js');
+
   // --- Sound --------------------------------------------------------------------------------
   // The program's entries go to one player at a time: the audio worklet's once the sound runs,
   // else a silent one on a timer of the page that keeps the same time. A player is replaced
   // only while it is idle with every entry it was given played.
-  const playerBytes = fetch('velloran-player.wasm').then((response) => response.arrayBuffer());
+  const playerBytes = fetchPacked('velloran-player.wasm');
   let program = null;
   let appends = 0;
   let handed = 0;  // entries handed to a player, this one and those before it
@@ -373,9 +416,10 @@
 
   say('Sound starts with your first key or tap.');
   Promise.all([
-    fetch('velloran-font.psf').then((response) => response.arrayBuffer()),
+    fetchPacked('velloran-font.psf'),
     playerBytes.then((bytes) => VelloranPlayerCore.create(bytes, 48000)),
-    createVelloran({ velloranPage: page }),
+    Promise.all([programScript, fetchPacked('velloran.wasm')])
+      .then(([, wasm]) => createVelloran({ velloranPage: page, wasmBinary: wasm })),
   ]).then(([font, core, module]) => {
     silentCore = core;
     program = module;
