@@ -333,6 +333,9 @@ class Page(unittest.TestCase):
                         "return performance.getEntriesByType('resource')"
                         "  .map(e => [e.name.split('/').pop(), e.responseStatus])")
                 finally:
+                    # The missing .gz files' 404s are the case's, no error of the page's: they
+                    # are not left in the log for the tests after this one.
+                    self.browser.get_log("browser")
                     if hiding is not None:
                         self.browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                                      {"identifier": hiding})
