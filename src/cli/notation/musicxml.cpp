@@ -4,35 +4,11 @@
 #include <map>
 #include <string_view>
 
+#include "cli/notation/xml_text.h"
+
 namespace velloran::cli::notation {
 
 namespace {
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string_view type_name(int base_units) {
   switch (base_units) {
@@ -143,7 +119,7 @@ class Writer {
   void leaf(std::string_view element, std::string_view value, std::string_view attributes = {}) {
     indent();
     text_ += "<" + std::string(element) + (attributes.empty() ? "" : " ") +
-             std::string(attributes) + ">" + escaped(value) + "</" + std::string(element) + ">\n";
+             std::string(attributes) + ">" + xml_text(value) + "</" + std::string(element) + ">\n";
   }
   void empty(std::string_view element, std::string_view attributes = {}) {
     indent();

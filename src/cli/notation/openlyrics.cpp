@@ -4,35 +4,13 @@
 #include <array>
 
 #include "cli/notation/lead_sheet.h"
+#include "cli/notation/xml_text.h"
 
 namespace velloran::cli::notation {
 
 namespace {
 
 namespace catalogue = app::catalogue;
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // OpenLyrics' names for the chord qualities; a major chord has none.
 std::string_view structure_of(catalogue::ChordQuality quality) {
@@ -91,16 +69,16 @@ std::string line_content(const SheetLine& line) {
   std::string text;
   std::size_t at = 0;
   for (const SheetChord& chord : line.chords) {
-    text += escaped(std::string_view(line.text).substr(at, chord.at - at));
+    text += xml_text(std::string_view(line.text).substr(at, chord.at - at));
     text += chord_element(chord.chord);
     at = chord.at;
   }
-  return text + escaped(std::string_view(line.text).substr(at));
+  return text + xml_text(std::string_view(line.text).substr(at));
 }
 
 std::string element(std::string_view name, const std::string& value,
                     std::string_view attributes = {}) {
-  return "    <" + std::string(name) + std::string(attributes) + ">" + escaped(value) + "</" +
+  return "    <" + std::string(name) + std::string(attributes) + ">" + xml_text(value) + "</" +
          std::string(name) + ">\n";
 }
 
@@ -114,7 +92,7 @@ std::string openlyrics_song(const Score& score, std::span<const std::string> lyr
   for (const SheetSection& section : sections) order += (order.empty() ? "" : " ") + section.name;
   std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<song xmlns=\"" +
                      std::string(openlyrics_namespace) + "\" version=\"0.9\" createdIn=\"" +
-                     escaped(generator) + "\" chordNotation=\"english\">\n  <properties>\n";
+                     xml_text(generator) + "\" chordNotation=\"english\">\n  <properties>\n";
   text += "    <titles>\n  " + element("title", score.menu_title) + "    </titles>\n";
   // OpenLyrics counts beats a minute from 30 to 250; another tempo is given in words.
   if (score.tempo >= 30 && score.tempo <= 250)
