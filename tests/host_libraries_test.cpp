@@ -1,6 +1,6 @@
-// The program links only the C and C++ runtimes and terminfo: SDL2 (the sound card, the window)
-// and zlib (the window's font) are opened when first wanted, so a run in the terminal that plays
-// nothing maps neither, nor the libraries they bring.
+// The program links only the C runtime, the C++ runtime (or has it inside) and terminfo: SDL2
+// (the sound card, the window) and zlib (the window's font) are opened when first wanted, so a run
+// in the terminal that plays nothing maps neither, nor the libraries they bring.
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,10 @@ TEST(ProgramLibraries, TheProgramLinksOnlyTheRuntimesAndTerminfo) {
   const std::set<std::string> needed = needed_libraries(VELLORAN_BINARY);
   EXPECT_TRUE(needed.contains("libc.so.6"));
   for (const std::string& library : needed) {
-    // The sanitizer builds add their runtimes.
+    // The sanitizer builds add their runtimes; with the C++ runtime linked in, the program names
+    // the dynamic loader (for thread-local storage), which every program maps anyway.
     if (library.starts_with("libasan") || library.starts_with("libubsan") ||
-        library.starts_with("libtsan")) {
+        library.starts_with("libtsan") || library.starts_with("ld-linux")) {
       continue;
     }
     EXPECT_TRUE(allowed.contains(library)) << library;

@@ -245,7 +245,7 @@ TEST_P(DiskDriver, TheCardClosesWhenTheSpeakerRestsAndPlaysOnSampleForSampleWhen
   expect_same_melody(rest, offline_melody({second}, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, DiskDriver, ::testing::Values(240u, 480u),
+INSTANTIATE_TEST_SUITE_P(Blocks, DiskDriver, ::testing::Values(240u, 480u, 4096u, 8192u),
                          [](const auto& info) { return std::to_string(info.param) + "_frames"; });
 
 // Plays `notes` on the speaker as play_music does; the seconds it took and the player ticks run
@@ -350,11 +350,15 @@ TEST(TimerThread, SleepsWhileTheSpeakerRestsAndKeepsTimeWhenWoken) {
 }
 
 TEST(TimerThread, BlockSizesFollowTheRate) {
-  EXPECT_EQ(default_block_frames(48000), 4096u);
-  EXPECT_EQ(default_block_frames(44100), 2048u);
-  EXPECT_EQ(default_block_frames(96000), 4096u);
-  EXPECT_EQ(default_block_frames(8000), 512u);
-  EXPECT_EQ(default_block_frames(384000), 4096u);
+  // Powers of two of at most 85 ms (the timer) and 170 ms (the card) at the rate.
+  const struct {
+    std::uint32_t rate, timer, card;
+  } cases[] = {{48000, 4096, 8192}, {44100, 2048, 4096},   {96000, 4096, 16384},
+               {8000, 512, 1024},   {384000, 4096, 16384}, {22050, 1024, 2048}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(default_block_frames(c.rate), c.timer) << c.rate;
+    EXPECT_EQ(default_card_block_frames(c.rate), c.card) << c.rate;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/host/host_clock.h"
@@ -21,6 +22,9 @@ constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
 // A timer thread this far behind (the process was stopped) starts its pace afresh instead of
 // rushing the blocks it missed.
 constexpr std::int64_t catch_up_limit_ns = 250'000'000;
+// How long a render waits for the application to answer the news it was woken for. It answers
+// in microseconds; the card has a whole block in hand, so the wait costs the sound nothing.
+constexpr auto answer_wait = std::chrono::milliseconds(10);
 
 // Sleeps until `deadline` on the steady clock (host::steady_nanoseconds, CLOCK_MONOTONIC).
 void sleep_until_ns(std::int64_t deadline) {
@@ -63,16 +67,34 @@ std::string one_line(std::string text) {
 
 }  // namespace
 
-std::uint32_t default_block_frames(std::uint32_t rate) {
-  // The largest power of two of at most 4096 frames at 48 kHz (85 ms), in time. The player's timing lives
-  // in the renderer, so a block's length moves no onset; it only sets how often the card's thread
-  // (or the timer thread standing in for it) wakes, and how late the first note may start.
+namespace {
+
+// The largest power of two of at most `limit` frames and of at most `frames_at_48k` frames at
+// 48 kHz in time.
+std::uint32_t power_of_two_block(std::uint32_t rate, std::uint32_t frames_at_48k,
+                                 std::uint32_t limit) {
   std::uint32_t frames = 1;
-  while (frames * 2 <= max_block_frames &&
-         std::uint64_t{frames} * 2 * 48000 <= std::uint64_t{rate} * 4096) {
+  while (frames * 2 <= limit &&
+         std::uint64_t{frames} * 2 * 48000 <= std::uint64_t{rate} * frames_at_48k) {
     frames *= 2;
   }
   return frames;
+}
+
+}  // namespace
+
+// The player's timing lives in the renderer and the application answers its news at the moment
+// of the music it came at (render_answering), so a block's length moves no onset: it sets how
+// often the card's thread, or the timer thread standing in for it, wakes, and how far the
+// screens run ahead of the sound.
+std::uint32_t default_block_frames(std::uint32_t rate) {
+  return power_of_two_block(rate, 4096, max_block_frames);
+}
+
+std::uint32_t default_card_block_frames(std::uint32_t rate) {
+  // A sound server asks for a block in several parts, each a wake-up; below about 170 ms its
+  // requests come some 50 times a second.
+  return power_of_two_block(rate, 8192, max_card_block_frames);
 }
 
 LiveSpeaker::LiveSpeaker(const SoundOptions& options)
@@ -100,6 +122,7 @@ LiveSpeaker::~LiveSpeaker() {
     stopping_ = true;
   }
   changed_.notify_all();
+  answered_.notify_all();
   sound_thread_.join();
 }
 
@@ -136,7 +159,8 @@ std::uint32_t LiveSpeaker::rate() const {
 std::uint32_t LiveSpeaker::block_frames() const {
   wait_until_tried();
   const std::lock_guard hold(lock_);
-  return block_frames_;
+  return path_ == SoundPath::sound_card && card_block_frames_ != 0 ? card_block_frames_
+                                                                   : block_frames_;
 }
 
 bool LiveSpeaker::asleep() const {
@@ -227,8 +251,8 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
         want.format = AUDIO_F32SYS;
         want.channels = 1;
         frames = asked_block_frames_ != 0
-                     ? std::min<std::uint32_t>(asked_block_frames_, max_block_frames)
-                     : default_block_frames(rate);
+                     ? std::min<std::uint32_t>(asked_block_frames_, max_card_block_frames)
+                     : default_card_block_frames(rate);
         want.samples = static_cast<Uint16>(frames);
         want.callback = &LiveSpeaker::sound_card_callback;
         want.userdata = this;
@@ -265,7 +289,9 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
   const auto rate = static_cast<std::uint32_t>(have.freq);
   if (rate != engine_.options.rate) {
     if (change_rate(engine_, rate)) {
-      block_frames_ = frames;
+      block_frames_ = asked_block_frames_ != 0
+                          ? std::min<std::uint32_t>(asked_block_frames_, max_block_frames)
+                          : default_block_frames(rate);
     } else {
       // Notes were queued meanwhile at the renderer's rate: keep it, and let SDL convert.
       hold.unlock();
@@ -278,6 +304,7 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
   }
   ++openings_;
   device_ = device;
+  card_block_frames_ = frames;
   output_ = Output::card;
   card_settled_ = false;
   card_lost_ = false;
@@ -303,8 +330,8 @@ void LiveSpeaker::close_sound_card(std::unique_lock<std::mutex>& hold) {
 void LiveSpeaker::sound_card_callback(void* self, std::uint8_t* stream, int bytes) {
   auto& speaker = *static_cast<LiveSpeaker*>(self);
   auto* out = reinterpret_cast<float*>(stream);
-  std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(float);
-  const std::lock_guard hold(speaker.lock_);
+  const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(float);
+  std::unique_lock hold(speaker.lock_);
   if (speaker.output_ != Output::card) {
     std::fill(out, out + frames, 0.0f);
     return;
@@ -318,22 +345,45 @@ void LiveSpeaker::sound_card_callback(void* self, std::uint8_t* stream, int byte
     std::fill(out, out + frames, 0.0f);
     return;
   }
-  while (frames > 0) {
-    const std::size_t block = std::min(frames, max_block_frames);
-    render_block(speaker.engine_, out, block);
-    out += block;
-    frames -= block;
-  }
+  speaker.render_answering(out, frames, hold, Output::card);
+  if (speaker.output_ != Output::card) return;
   if (!speaker.card_settled_ && speaker.at_rest()) {
     speaker.card_settled_ = true;
     speaker.changed_.notify_all();
   }
 }
 
+// Renders in parts of about 5 ms. After a part that woke the application's wait, the render waits
+// (unlocked) until the application waits again, so that what it does on the news, such as the
+// next phrase joining the queue, acts at that moment of the music, as it would at the tick on
+// the PC, however far ahead of the card's clock the block runs. Frames left when `output` stops
+// being the output are silence.
+void LiveSpeaker::render_answering(float* out, std::size_t frames,
+                                   std::unique_lock<std::mutex>& hold, Output output) {
+  const std::size_t part_frames =
+      std::clamp<std::size_t>(engine_.options.rate / 200, 1, max_block_frames);
+  while (frames > 0) {
+    if (output_ != output) {
+      std::fill(out, out + frames, 0.0f);
+      return;
+    }
+    const std::size_t part = std::min(frames, part_frames);
+    const std::uint64_t waits = waits_begun_;
+    render_block(engine_, out, part);
+    out += part;
+    frames -= part;
+    if (engine_.woke_in_block && frames > 0) {
+      render_awaits_answer_ = true;
+      answered_.wait_for(hold, answer_wait, [&] { return waits_begun_ != waits || stopping_; });
+      render_awaits_answer_ = false;
+    }
+  }
+}
+
 void LiveSpeaker::run_timer_block(std::unique_lock<std::mutex>& hold) {
   // Block k is rendered at start + k blocks, as a sound card would ask for it: absolute deadlines
   // on the monotonic clock, so no error adds up.
-  render_block(engine_, scratch_.data(), block_frames_);
+  render_answering(scratch_.data(), block_frames_, hold, Output::timer);
   const std::uint64_t rate = engine_.options.rate;
   pace_frames_ += block_frames_;
   const std::int64_t deadline =
@@ -364,13 +414,17 @@ void LiveSpeaker::unmask_tick() {
 void LiveSpeaker::wait_for_news(const std::atomic<std::uint32_t>& news, std::uint32_t seen) {
   engine_.watched_seen.store(seen);
   bool wake = false;
+  bool answer = false;
   {
     // A wait keeps the speaker awake, so that its wake-ups come.
     const std::lock_guard hold(lock_);
     engine_.watched.store(&news);
     wake = output_ == Output::none;
+    ++waits_begun_;
+    answer = render_awaits_answer_;
   }
   if (wake) changed_.notify_all();
+  if (answer) answered_.notify_all();
   while (true) {
     // News is looked at before the hook and again after it, so a slow hook never delays the
     // answer to news that has come.

@@ -36,7 +36,8 @@ struct SoundOptions {
   std::function<std::int64_t()> before_wait;
   // Level and filters; the rate is only asked for, the sound card may give another.
   RenderOptions render;
-  // Frames per block; 0 for about 85 ms (4096 at 48 kHz).
+  // Frames per block of the sound card and of the timer thread; 0 for the card's about 170 ms
+  // (8192 at 48 kHz) and the timer's about 85 ms (4096).
   std::uint32_t block_frames = 0;
 };
 
@@ -56,6 +57,7 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   // The line for standard error at the end, once the terminal is restored ("" while sound plays).
   std::string stderr_note() const;
   std::uint32_t rate() const;
+  // Frames per block of the output in use: the card's once it has opened, else the timer's.
   std::uint32_t block_frames() const;
   // Whether nothing renders now: the speaker is silent and its output closed or asleep.
   bool asleep() const;
@@ -88,13 +90,16 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   bool open_sound_card(std::unique_lock<std::mutex>& hold);
   void close_sound_card(std::unique_lock<std::mutex>& hold);
   void run_timer_block(std::unique_lock<std::mutex>& hold);
+  void render_answering(float* out, std::size_t frames, std::unique_lock<std::mutex>& hold,
+                        Output output);
   bool at_rest() const;
   void wait_until_tried() const;
   static void sound_card_callback(void* self, std::uint8_t* stream, int bytes);
 
   SpeakerEngine engine_;
   std::function<std::int64_t()> before_wait_;
-  std::uint32_t block_frames_ = 0;
+  std::uint32_t block_frames_ = 0;        // the timer thread's
+  std::uint32_t card_block_frames_ = 0;   // the sound card's, once opened
   std::uint32_t asked_block_frames_ = 0;  // 0 for the default
 
   // All below is guarded by `lock_`, which is also the tick mask: whoever renders the engine (the
@@ -110,6 +115,9 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   bool card_lost_ = false;           // the callback found the device gone
   bool stopping_ = false;
   std::uint64_t openings_ = 0;
+  std::uint64_t waits_begun_ = 0;  // waits for news the application has begun
+  bool render_awaits_answer_ = false;
+  std::condition_variable answered_;  // the application waits again (render_answering)
   std::string note_;
   std::uint32_t device_ = 0;  // the SDL audio device, 0 for none
 
@@ -120,8 +128,13 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   std::thread sound_thread_;
 };
 
-// Frames per block of about 85 ms at `rate`: 4096 at 48 kHz, never more than max_block_frames.
+// The longest block asked of the sound card.
+inline constexpr std::uint32_t max_card_block_frames = 16384;
+// Frames per block of the timer thread, about 85 ms at `rate`: 4096 at 48 kHz, never more than
+// max_block_frames.
 std::uint32_t default_block_frames(std::uint32_t rate);
+// Frames per block of the sound card, about 170 ms at `rate`: 8192 at 48 kHz.
+std::uint32_t default_card_block_frames(std::uint32_t rate);
 
 // For main: the sound card if SDL can open one, else (or when muted) the silent timer thread.
 // The speaker is both the TickSource and the ToneGenerator for the music output.
