@@ -14,11 +14,12 @@ namespace velloran::platform::host {
 #define VELLORAN_SDL_FUNCTIONS(X)                                                               \
   X(CloseAudioDevice)                                                                           \
   X(CreateRenderer)                                                                             \
-  X(CreateTexture) X(CreateWindow) X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow)        \
-      X(GetAudioDeviceStatus) X(GetCurrentVideoDriver) X(GetDisplayUsableBounds) X(GetError)    \
-          X(GetRendererInfo) X(GetRendererOutputSize) X(GetWindowFlags) X(InitSubSystem)        \
+  X(CreateTexture)                                                                              \
+  X(CreateWindow) X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(GetAudioDeviceStatus) \
+      X(GetCurrentVideoDriver) X(GetDisplayUsableBounds) X(GetError) X(GetRendererInfo)         \
+          X(GetRendererOutputSize) X(GetWindowFlags) X(GetWindowSurface) X(InitSubSystem)       \
               X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(PushEvent) X(QuitSubSystem) \
-                  X(RegisterEvents) X(RenderClear) X(RenderCopy) X(RenderPresent)               \
+                  X(RegisterEvents) X(RenderCopy) X(RenderFillRect) X(RenderPresent)            \
                       X(RenderReadPixels) X(SetHint) X(SetRenderDrawColor) X(SetRenderTarget)   \
                           X(SetTextureScaleMode) X(SetWindowFullscreen) X(SetWindowMinimumSize) \
                               X(ShowWindow) X(StartTextInput) X(TLSCleanup) X(UpdateTexture)    \

@@ -1,10 +1,14 @@
 #include "platform/window/window_pc.h"
 
 #include <strings.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "platform/host/host_clock.h"
 #include "platform/host/shared_library.h"
@@ -169,6 +173,11 @@ Result<void> WindowPc::create(const WindowOptions& options) {
   window_ = host::sdl().CreateWindow("Velloran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      width, height, flags);
   if (window_ != nullptr) renderer_ = host::sdl().CreateRenderer(window_, -1, 0);
+  SDL_RendererInfo info{};
+  if (renderer_ != nullptr && host::sdl().GetRendererInfo(renderer_, &info) == 0 &&
+      info.name != nullptr && std::strcmp(info.name, "software") == 0) {
+    start_taking_surface_pages();
+  }
   if (window_ != nullptr) host::sdl().ShowWindow(window_);
   if (renderer_ != nullptr) {
     frame_texture_ =
@@ -177,6 +186,7 @@ Result<void> WindowPc::create(const WindowOptions& options) {
   }
   if (frame_texture_ == nullptr) {
     const std::string problem = std::string("no display for the window: ") + host::sdl().GetError();
+    finish_taking_surface_pages();
     if (renderer_ != nullptr) host::sdl().DestroyRenderer(renderer_);
     if (window_ != nullptr) host::sdl().DestroyWindow(window_);
     renderer_ = nullptr;
@@ -184,9 +194,12 @@ Result<void> WindowPc::create(const WindowOptions& options) {
     host::sdl().QuitSubSystem(SDL_INIT_VIDEO);
     return Problem{problem};
   }
-  SDL_RendererInfo info{};
-  host::sdl().GetRendererInfo(renderer_, &info);
   targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  // The enlarged picture's texture is made now, while the window's pages are being taken.
+  int output_width = 0;
+  int output_height = 0;
+  host::sdl().GetRendererOutputSize(renderer_, &output_width, &output_height);
+  prescaled_for(layout_for(output_width, output_height));
   host::sdl().SetWindowMinimumSize(window_, minimum_width, minimum_height);
   watch.wake_event.store(host::sdl().RegisterEvents(1));
   host::sdl().StartTextInput();
@@ -210,6 +223,7 @@ void WindowPc::set_border(std::uint8_t colour) {
 }
 
 void WindowPc::restore() {
+  finish_taking_surface_pages();
   if (window_ == nullptr) return;
   if (prescaled_texture_ != nullptr) host::sdl().DestroyTexture(prescaled_texture_);
   host::sdl().DestroyTexture(frame_texture_);
@@ -243,36 +257,72 @@ void WindowPc::rasterise_if_changed(const PictureState& state) {
   ++figures_.rasters;
 }
 
+SDL_Texture* WindowPc::prescaled_for(const WindowLayout& layout) {
+  if (!targets_supported_ || (layout.prescale_x == 1 && layout.prescale_y == 1)) return nullptr;
+  if (prescaled_texture_ == nullptr || prescaled_x_ != layout.prescale_x ||
+      prescaled_y_ != layout.prescale_y) {
+    if (prescaled_texture_ != nullptr) host::sdl().DestroyTexture(prescaled_texture_);
+    prescaled_texture_ = host::sdl().CreateTexture(
+        renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+        picture_width * layout.prescale_x, picture_height * layout.prescale_y);
+    prescaled_x_ = layout.prescale_x;
+    prescaled_y_ = layout.prescale_y;
+  }
+  return prescaled_texture_;
+}
+
+void WindowPc::start_taking_surface_pages() {
+  SDL_Surface* surface = host::sdl().GetWindowSurface(window_);
+  if (surface == nullptr || surface->pixels == nullptr) return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto first = reinterpret_cast<std::uintptr_t>(surface->pixels);
+  const std::uintptr_t last =
+      first + static_cast<std::uintptr_t>(surface->pitch) * static_cast<std::uintptr_t>(surface->h);
+  const std::uintptr_t begin = first / page * page;
+  const std::uintptr_t end = (last + page - 1) / page * page;
+  try {
+    // Taking a page writable leaves what it holds as it is; a kernel without the advice refuses
+    // it, and the first frame takes the pages itself.
+    surface_pages_ = host::start_thread([begin, end] {
+      ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    });
+  } catch (const std::system_error&) {
+    // As without the advice.
+  }
+}
+
+void WindowPc::finish_taking_surface_pages() {
+  if (surface_pages_.joinable()) surface_pages_.join();
+}
+
 void WindowPc::render(bool present_it) {
-  const std::uint32_t border = vga_palette[border_];
-  host::sdl().SetRenderTarget(renderer_, nullptr);
-  host::sdl().SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
-                                 static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
-  host::sdl().RenderClear(renderer_);
+  finish_taking_surface_pages();
   int width = 0;
   int height = 0;
   host::sdl().GetRendererOutputSize(renderer_, &width, &height);
   const WindowLayout layout = layout_for(width, height);
+  const std::uint32_t border = vga_palette[border_];
+  host::sdl().SetRenderTarget(renderer_, nullptr);
+  host::sdl().SetRenderDrawColor(renderer_, static_cast<Uint8>(border >> 16),
+                                 static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
+  // Only the bars around the picture: the picture covers the rest, and a whole clear would
+  // write every pixel of the window twice.
+  const SDL_Rect& picture = layout.picture;
+  const SDL_Rect bars[] = {
+      {0, 0, width, picture.y},
+      {0, picture.y + picture.h, width, height - picture.y - picture.h},
+      {0, picture.y, picture.x, picture.h},
+      {picture.x + picture.w, picture.y, width - picture.x - picture.w, picture.h}};
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) host::sdl().RenderFillRect(renderer_, &bar);
+  }
   SDL_Texture* source = frame_texture_;
-  const bool prescale = targets_supported_ && (layout.prescale_x > 1 || layout.prescale_y > 1);
-  if (prescale) {
-    const int w = picture_width * layout.prescale_x;
-    const int h = picture_height * layout.prescale_y;
-    if (prescaled_texture_ == nullptr || prescaled_x_ != layout.prescale_x ||
-        prescaled_y_ != layout.prescale_y) {
-      if (prescaled_texture_ != nullptr) host::sdl().DestroyTexture(prescaled_texture_);
-      prescaled_texture_ = host::sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                                     SDL_TEXTUREACCESS_TARGET, w, h);
-      prescaled_x_ = layout.prescale_x;
-      prescaled_y_ = layout.prescale_y;
-    }
-    if (prescaled_texture_ != nullptr) {
-      host::sdl().SetRenderTarget(renderer_, prescaled_texture_);
-      host::sdl().SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
-      host::sdl().RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
-      host::sdl().SetRenderTarget(renderer_, nullptr);
-      source = prescaled_texture_;
-    }
+  if (SDL_Texture* prescaled = prescaled_for(layout)) {
+    host::sdl().SetRenderTarget(renderer_, prescaled);
+    host::sdl().SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
+    host::sdl().RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
+    host::sdl().SetRenderTarget(renderer_, nullptr);
+    source = prescaled;
   }
   const bool exact =
       layout.picture.w == picture_width * (source == frame_texture_ ? 1 : prescaled_x_) &&
@@ -297,6 +347,7 @@ void WindowPc::present() {
 
 void WindowPc::pump_events(int timeout_ms) {
   if (window_ == nullptr) return;
+  finish_taking_surface_pages();
   SDL_Event event;
   if (timeout_ms != 0) {  // -1: as long as it takes
     if (host::sdl().WaitEventTimeout(&event, timeout_ms) == 0) return;
@@ -412,6 +463,7 @@ void WindowTickSource::start_fast_ticks(TickHandler handler) {
 std::vector<std::uint32_t> WindowPc::screenshot() {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(picture_width) * picture_height, 0);
   if (window_ == nullptr) return out;
+  finish_taking_surface_pages();
   rasterise_if_changed(picture_state(now_ns()));
   if (!targets_supported_) return raster_.pixels;
   SDL_Texture* target = host::sdl().CreateTexture(

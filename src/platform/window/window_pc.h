@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display.h"
@@ -117,6 +118,15 @@ class WindowPc final : public DisplayMemory, public Keyboard, public Waiter {
   // Sleeps until `deadline_ns`, or until a key waits if `until_key`, presenting on the way.
   void wait_until(std::int64_t deadline_ns, bool until_key);
   void render(bool present_it);
+  // The texture enlarged by whole pixels for `layout`, made anew when the factors change;
+  // nullptr when the picture is not enlarged first.
+  SDL_Texture* prescaled_for(const WindowLayout& layout);
+  // The window's pixels are new memory, which the kernel hands over page by page as the first
+  // frame first writes to them (some 4 ms for a 1440 x 1080 window): a helper thread takes them
+  // while the window is shown and the first picture made. It is done before anything else
+  // touches the window, whose events may replace the surface.
+  void start_taking_surface_pages();
+  void finish_taking_surface_pages();
   void rasterise_if_changed(const vga::PictureState& state);
 
   SDL_Window* window_ = nullptr;
@@ -126,6 +136,7 @@ class WindowPc final : public DisplayMemory, public Keyboard, public Waiter {
   int prescaled_x_ = 0;
   int prescaled_y_ = 0;
   bool targets_supported_ = false;
+  std::thread surface_pages_;  // see start_taking_surface_pages
 
   vga::CellGlyphs glyphs_{};
 
