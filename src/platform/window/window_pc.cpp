@@ -143,10 +143,6 @@ Result<void> WindowPc::create(const WindowOptions& options) {
   // The host's own signal handling stays in force: SDL is not to turn signals into a close.
   host::sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   host::sdl().SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // The screens wait for keys at rest, as in a terminal, which lets the desktop's screen saver
-  // come: SDL would keep it off while the window is open (and ask it so over D-Bus, a round trip
-  // of the start when there is a session bus).
-  host::sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (host::sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::string problem = std::string("no display for the window: ") + host::sdl().GetError();
     if (const char* display = std::getenv("DISPLAY"); asked == nullptr && display != nullptr) {
