@@ -411,25 +411,34 @@ void LiveSpeaker::unmask_tick() {
   if (wake) changed_.notify_all();
 }
 
+// A render that woke the application waits until the application waits again (render_answering).
+void LiveSpeaker::answer_render(std::unique_lock<std::mutex>& hold) {
+  ++waits_begun_;
+  const bool awaited = render_awaits_answer_;
+  hold.unlock();
+  if (awaited) answered_.notify_all();
+}
+
 void LiveSpeaker::wait_for_news(const std::atomic<std::uint32_t>& news, std::uint32_t seen) {
   engine_.watched_seen.store(seen);
-  bool wake = false;
-  bool answer = false;
   {
     // A wait keeps the speaker awake, so that its wake-ups come.
-    const std::lock_guard hold(lock_);
+    std::unique_lock hold(lock_);
     engine_.watched.store(&news);
-    wake = output_ == Output::none;
-    ++waits_begun_;
-    answer = render_awaits_answer_;
+    const bool wake = output_ == Output::none;
+    answer_render(hold);
+    if (wake) changed_.notify_all();
   }
-  if (wake) changed_.notify_all();
-  if (answer) answered_.notify_all();
-  while (true) {
+  for (bool woken_for_display = false;; woken_for_display = true) {
     // News is looked at before the hook and again after it, so a slow hook never delays the
     // answer to news that has come.
     const std::uint32_t woken = engine_.wake.load();
     if (news.load() != seen) break;
+    if (woken_for_display) {
+      // Nothing for the music to do: the render goes on before the display's hook runs.
+      std::unique_lock hold(lock_);
+      answer_render(hold);
+    }
     const std::int64_t change_ns = before_wait_ ? before_wait_() : -1;
     {
       // The renderer wakes the wait on news, and after as many frames as the display asks for.

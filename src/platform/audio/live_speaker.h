@@ -92,6 +92,7 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   void run_timer_block(std::unique_lock<std::mutex>& hold);
   void render_answering(float* out, std::size_t frames, std::unique_lock<std::mutex>& hold,
                         Output output);
+  void answer_render(std::unique_lock<std::mutex>& hold);
   bool at_rest() const;
   void wait_until_tried() const;
   static void sound_card_callback(void* self, std::uint8_t* stream, int bytes);
