@@ -8,6 +8,8 @@
 #include <string.h>
 #include <time.h>
 
+#include "note_present.h"
+
 typedef void (*present_function)(void *);
 static present_function real_present;
 static int noted;
@@ -16,14 +18,7 @@ static void first_present(void *renderer) {
   real_present(renderer);
   if (noted) return;
   noted = 1;
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const char *path = getenv("FIRST_PRESENT_FILE");
-  FILE *file = path ? fopen(path, "w") : NULL;
-  if (file) {
-    fprintf(file, "%lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec);
-    fclose(file);
-  }
+  note_present_time();
 }
 
 void *dlsym(void *handle, const char *name) {

@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include "note_present.h"
+
 int main(void) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -23,14 +25,7 @@ int main(void) {
   SDL_SetRenderDrawColor(renderer, 0, 0, 0xAA, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const char *path = getenv("FIRST_PRESENT_FILE");
-  FILE *file = path ? fopen(path, "w") : NULL;
-  if (file) {
-    fprintf(file, "%lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec);
-    fclose(file);
-  }
+  note_present_time();
   SDL_Event event;
   while (SDL_WaitEvent(&event)) {
   }
