@@ -10,25 +10,27 @@
 
 #include "note_present.h"
 
-typedef void (*present_function)(void *);
+typedef void (*present_function)(void*);
 static present_function real_present;
 static int noted;
 
-static void first_present(void *renderer) {
+static void first_present(void* renderer) {
   real_present(renderer);
   if (noted) return;
   noted = 1;
   note_present_time();
 }
 
-void *dlsym(void *handle, const char *name) {
-  static void *(*real_dlsym)(void *, const char *);
-  if (!real_dlsym) real_dlsym = (void *(*)(void *, const char *))dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.34");
-  if (!real_dlsym) real_dlsym = (void *(*)(void *, const char *))dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5");
-  void *found = real_dlsym(handle, name);
+void* dlsym(void* handle, const char* name) {
+  static void* (*real_dlsym)(void*, const char*);
+  if (!real_dlsym)
+    real_dlsym = (void* (*)(void*, const char*))dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.34");
+  if (!real_dlsym)
+    real_dlsym = (void* (*)(void*, const char*))dlvsym(RTLD_NEXT, "dlsym", "GLIBC_2.2.5");
+  void* found = real_dlsym(handle, name);
   if (found && strcmp(name, "SDL_RenderPresent") == 0) {
     real_present = (present_function)found;
-    return (void *)first_present;
+    return (void*)first_present;
   }
   return found;
 }

@@ -8,8 +8,8 @@
 static void note_present_time(void) {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const char *path = getenv("FIRST_PRESENT_FILE");
-  FILE *file = path ? fopen(path, "w") : NULL;
+  const char* path = getenv("FIRST_PRESENT_FILE");
+  FILE* file = path ? fopen(path, "w") : NULL;
   if (file) {
     fprintf(file, "%lld.%09ld\n", (long long)now.tv_sec, now.tv_nsec);
     fclose(file);

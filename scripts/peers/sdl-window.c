@@ -16,10 +16,10 @@ int main(void) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window *window =
+  SDL_Window* window =
       SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1440, 1080,
                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  SDL_Renderer *renderer = window ? SDL_CreateRenderer(window, -1, 0) : NULL;
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : NULL;
   if (renderer == NULL) return 1;
   SDL_ShowWindow(window);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0xAA, 255);

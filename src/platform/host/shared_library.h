@@ -11,19 +11,46 @@
 namespace velloran::platform::host {
 
 // Every SDL function the program calls, by its name without "SDL_".
-#define VELLORAN_SDL_FUNCTIONS(X)                                                               \
-  X(CloseAudioDevice)                                                                           \
-  X(CreateRenderer)                                                                             \
-  X(CreateTexture)                                                                              \
-  X(CreateWindow) X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(GetAudioDeviceStatus) \
-      X(GetCurrentVideoDriver) X(GetDisplayUsableBounds) X(GetError) X(GetRendererInfo)         \
-          X(GetRendererOutputSize) X(GetWindowFlags) X(GetWindowSurface) X(InitSubSystem)       \
-              X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(PushEvent) X(QuitSubSystem) \
-                  X(RegisterEvents) X(RenderCopy) X(RenderFillRect) X(RenderPresent)            \
-                      X(RenderReadPixels) X(SetHint) X(SetRenderDrawColor) X(SetRenderTarget)   \
-                          X(SetTextureScaleMode) X(SetWindowFullscreen) X(SetWindowMinimumSize) \
-                              X(ShowWindow) X(StartTextInput) X(TLSCleanup) X(UpdateTexture)    \
-                                  X(WaitEventTimeout)
+// clang-format off
+#define VELLORAN_SDL_FUNCTIONS(X) \
+  X(CloseAudioDevice) \
+  X(CreateRenderer) \
+  X(CreateTexture) \
+  X(CreateWindow) \
+  X(DestroyRenderer) \
+  X(DestroyTexture) \
+  X(DestroyWindow) \
+  X(GetAudioDeviceStatus) \
+  X(GetCurrentVideoDriver) \
+  X(GetDisplayUsableBounds) \
+  X(GetError) \
+  X(GetRendererInfo) \
+  X(GetRendererOutputSize) \
+  X(GetWindowFlags) \
+  X(GetWindowSurface) \
+  X(InitSubSystem) \
+  X(OpenAudioDevice) \
+  X(PauseAudioDevice) \
+  X(PollEvent) \
+  X(PushEvent) \
+  X(QuitSubSystem) \
+  X(RegisterEvents) \
+  X(RenderCopy) \
+  X(RenderFillRect) \
+  X(RenderPresent) \
+  X(RenderReadPixels) \
+  X(SetHint) \
+  X(SetRenderDrawColor) \
+  X(SetRenderTarget) \
+  X(SetTextureScaleMode) \
+  X(SetWindowFullscreen) \
+  X(SetWindowMinimumSize) \
+  X(ShowWindow) \
+  X(StartTextInput) \
+  X(TLSCleanup) \
+  X(UpdateTexture) \
+  X(WaitEventTimeout)
+// clang-format on
 
 struct SdlLibrary {
 #define VELLORAN_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
