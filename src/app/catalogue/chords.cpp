@@ -56,21 +56,6 @@ NoteName above(NoteName root, Interval interval) {
   return {letter, alter};
 }
 
-std::vector<std::string_view> tokens_of(std::string_view text) {
-  std::vector<std::string_view> tokens;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
-    const std::size_t end = std::min(text.find(' ', i), text.size());
-    tokens.push_back(text.substr(i, end - i));
-    i = end;
-  }
-  return tokens;
-}
-
 std::vector<std::string_view> segments_of(std::string_view line) {
   std::vector<std::string_view> segments;
   std::size_t start = 0;
@@ -187,7 +172,7 @@ Result<std::vector<PhraseChords>> read_chord_lines(std::span<const std::string_v
                      "make " + std::to_string(cuts.size() - 1)};
     PhraseChords& chords = phrases.emplace_back();
     for (std::size_t s = 0; s < segments.size(); ++s) {
-      const std::vector<std::string_view> tokens = tokens_of(segments[s]);
+      const std::vector<std::string_view> tokens = space_separated(segments[s]);
       const int span = cuts[s + 1] - cuts[s];
       if (tokens.empty()) return Problem{at(cuts[s]) + ": a segment with no chord or mark"};
       if (span % static_cast<int>(tokens.size()) != 0)

@@ -8,7 +8,21 @@ namespace velloran::app::catalogue {
 
 namespace {
 
-std::vector<std::string_view> tokens_of(std::string_view text) {
+// Strings built by appending: GCC 12 warns falsely (restrict) about `"literal" + std::string`.
+template <class... Parts>
+std::string cat(const Parts&... parts) {
+  std::string text;
+  (text.append(parts), ...);
+  return text;
+}
+
+std::string quoted(std::string_view text) {
+  return cat("\"", text, "\"");
+}
+
+}  // namespace
+
+std::vector<std::string_view> space_separated(std::string_view text) {
   std::vector<std::string_view> tokens;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -24,24 +38,10 @@ std::vector<std::string_view> tokens_of(std::string_view text) {
   return tokens;
 }
 
-// Strings built by appending: GCC 12 warns falsely (restrict) about `"literal" + std::string`.
-template <class... Parts>
-std::string cat(const Parts&... parts) {
-  std::string text;
-  (text.append(parts), ...);
-  return text;
-}
-
-std::string quoted(std::string_view text) {
-  return cat("\"", text, "\"");
-}
-
-}  // namespace
-
 Result<SungPhrase> read_sung_phrase(std::string_view notation) {
   SungPhrase phrase;
   bool joint_due = false;  // a "--" waits for the syllable it joins
-  const std::vector<std::string_view> tokens = tokens_of(notation);
+  const std::vector<std::string_view> tokens = space_separated(notation);
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     const std::string_view token = tokens[t];
     const std::string where = cat("token ", std::to_string(t + 1), " ", quoted(token));
@@ -145,7 +145,7 @@ std::vector<std::string> words_sung(std::span<const SungSyllable> syllables) {
 std::vector<std::string> words_of_lines(std::span<const std::string_view> lines) {
   std::vector<std::string> words;
   for (std::string_view line : lines) {
-    for (std::string_view token : tokens_of(line)) words.emplace_back(token);
+    for (std::string_view token : space_separated(line)) words.emplace_back(token);
   }
   return words;
 }

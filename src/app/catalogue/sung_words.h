@@ -42,6 +42,8 @@ Result<SungSetting> read_sung_words(std::span<const SungStanza> sung,
 
 // The words that the syllables spell, holds left out: "Free", "dom!" make "Freedom!".
 std::vector<std::string> words_sung(std::span<const SungSyllable> syllables);
+// The pieces of `text` between its spaces, pointing into it.
+std::vector<std::string_view> space_separated(std::string_view text);
 // The words of text lines, split at spaces.
 std::vector<std::string> words_of_lines(std::span<const std::string_view> lines);
 // How a syllable is written under its note: "Free-" when its word goes on, "_" for a hold.

@@ -97,13 +97,16 @@ std::uint32_t default_card_block_frames(std::uint32_t rate) {
   return power_of_two_block(rate, 8192, max_card_block_frames);
 }
 
+std::uint32_t LiveSpeaker::timer_block_frames(std::uint32_t rate) const {
+  return asked_block_frames_ != 0 ? std::min<std::uint32_t>(asked_block_frames_, max_block_frames)
+                                  : default_block_frames(rate);
+}
+
 LiveSpeaker::LiveSpeaker(const SoundOptions& options)
     : before_wait_(options.before_wait), asked_block_frames_(options.block_frames) {
   // The step table is built on the sound thread, so that the first screen does not wait for it.
   reset_engine(engine_, options.render, false);
-  block_frames_ = asked_block_frames_ != 0
-                      ? std::min<std::uint32_t>(asked_block_frames_, max_block_frames)
-                      : default_block_frames(options.render.rate);
+  block_frames_ = timer_block_frames(options.render.rate);
   scratch_.assign(max_block_frames, 0.0f);
   if (options.mute) {
     card_usable_ = false;
@@ -289,9 +292,7 @@ bool LiveSpeaker::open_sound_card(std::unique_lock<std::mutex>& hold) {
   const auto rate = static_cast<std::uint32_t>(have.freq);
   if (rate != engine_.options.rate) {
     if (change_rate(engine_, rate)) {
-      block_frames_ = asked_block_frames_ != 0
-                          ? std::min<std::uint32_t>(asked_block_frames_, max_block_frames)
-                          : default_block_frames(rate);
+      block_frames_ = timer_block_frames(rate);
     } else {
       // Notes were queued meanwhile at the renderer's rate: keep it, and let SDL convert.
       hold.unlock();

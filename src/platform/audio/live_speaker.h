@@ -93,6 +93,7 @@ class LiveSpeaker final : public TickSource, public ToneGenerator {
   void render_answering(float* out, std::size_t frames, std::unique_lock<std::mutex>& hold,
                         Output output);
   void answer_render(std::unique_lock<std::mutex>& hold);
+  std::uint32_t timer_block_frames(std::uint32_t rate) const;
   bool at_rest() const;
   void wait_until_tried() const;
   static void sound_card_callback(void* self, std::uint8_t* stream, int bytes);
