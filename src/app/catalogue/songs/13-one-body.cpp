@@ -9,12 +9,13 @@
 // A major, 6/8, a dotted-quarter pickup; one stanza, nine lines in four phrases. Every "one" and
 // every thing it names stands on one of the bar's two beats, "one" a dotted quarter in the first
 // line, so that the word is heard again and again, as in the letter. The song opens on the tonic
-// and climbs by steps through "one body, one Spirit" to the top E on "hope", where it breathes;
-// "Of your calling" comes down to the tonic. The refrain climbs from the low E, "one" by "one", to
-// the top E on "One God" and comes home to the tonic on "all", held; "Over all and through all"
-// rises again to E and "And in us all" settles on the tonic, before the refrain comes back, begun
-// half a bar earlier, as the close. It is the book's one song in A major in 6/8, and no other
-// opens with its two steps up from the tonic and down again.
+// and climbs by steps through "one body, one Spirit" to the top E on "hope", where it breathes; "Of
+// your calling" comes down to the tonic. The refrain climbs from the low E, "one" by "one", to the
+// top E on "One God" and comes home to the tonic on "all", held; "Over all and through all" rises
+// again to E, "and" passing between the beats so that "through" has the second one, and "And in us
+// all" settles on the tonic, before the refrain comes back, begun half a bar earlier, as the close.
+// It is the book's one song in A major in 6/8, and no other opens with its two steps up from the
+// tonic and down again.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -35,7 +36,7 @@ constexpr std::string_view lyrics[] = {
 constexpr std::string_view melody[] = {
     "T60P8O2A8B8O3C+4.O2B4A8O3D4.C+4O2B8O3C+4O2B8A8G+8A8B4O3C+8D4.E4.",
     "P8O3D8C+8O2B4O3C+8O2A4.E4A8B4O3C+8D4.C+4O2B8O3E4.D4C+8O2B8A8G+8B4.A4.",
-    "O2A4B8O3C+4.O2B4O3C+8E4.C+8O2B16A16G+8O3C+8O2A4",
+    "O2A4B8O3C+4O2B8O3C+4.E4.C+8O2B16A16G+8O3C+8O2A4",
     "O2E4A8B4O3C+8D4.C+4O2B8O3E4.D4C+8O2B8A8G+8B4.A2.",
 };
 constexpr std::string_view stanza[] = {
