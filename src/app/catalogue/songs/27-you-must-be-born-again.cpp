@@ -16,16 +16,18 @@
 // E minor, 6/8, a quarter-note pickup: the dialogue lilts like the wind it ends on, in eighths
 // and quarters, every stressed syllable on a beat and never a weak one on a downbeat ("IN-to"
 // with "in" on the beat). Each line of the screen is a phrase of four bars (3:5's, the longest,
-// runs six), sung as two lines of two bars where its sense divides, and every line ends on a
+// runs five, its "enter the kingdom of God" in the running eighths of "see the kingdom of God"),
+// sung as two lines of two bars where its sense divides, and every line ends on a
 // long note, most of them held over a step, so that the voice rests without a rest. What comes
 // back is what a class learns first: the two sayings of Jesus open alike, "Then Jesus answered
 // and said to him" on the same notes both times and "Unless" springing up to the top E before
-// falling by steps; the refrain, leaping to E on "marvel", comes down the scale to the tonic and
-// is sung twice, note for note, after 3:6 and to close. Nicodemus' questions stay low and end
-// rising, "old?" on the fifth; "flesh" lies at the bottom and "the Spirit" climbs to D above it;
-// "you cannot tell where" is sung twice, the second time a step lower, and "where it goes" sinks
-// to the tonic. Good Sense shares its key, metre and compass, E to E, but not its face: this
-// song opens with a leap from the tonic to the fifth on "Jesus" and an answer falling by steps.
+// falling by steps; the refrain, leaping to E on "marvel", comes down the scale to the tonic,
+// "born" held over the beat so that "a-" is a light upbeat to "gain", and is sung twice, note for
+// note, after 3:6 and to close. Nicodemus' questions stay low and end rising, "old?" on the fifth;
+// "flesh" lies at the bottom and "the Spirit" climbs to D above it; "you cannot tell where" is sung
+// twice, the second time a step lower, and "where it goes" sinks to the tonic. Good Sense shares
+// its key, metre and compass, E to E, but not its face: this song opens with a leap from the tonic
+// to the fifth on "Jesus" and an answer falling by steps.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -52,13 +54,13 @@ constexpr std::string_view melody[] = {
     "E8F+8G4F+8E8F+8G8A8B8O3C8O2B4A8B4A8A8G8F+8G4B4",
     "B8A8G8A8B8O3C4O2B8A4G8B8A8G8F+4G8A8G8F+8F+4E4",
     "E4B4A8B8G8A8B8A8G8F+4E8B4G8O3C8O2B8A8G4F+4",
-    "B4O3E8D8C8O2B8A8B8O3C8O2B8A8G8F+4E4G8B4A8B4O3C8O2B4.A4.G8F+4G4E4",
+    "B4O3E8D8C8O2B8A8B8O3C8O2B8A8G8F+4E4G8B4A8B8O3C8O2B8A8G8F+8G4E4",
     "E8F+8G8F+8E8G8F+8A8A4.G8B8O3C8D8C8O2B8O3D8C8O2B8A4B4",
-    "G16A16B8O3E4.D8C8O2B8A4G8A8B8O3C8O2B4A8F+4.E2",
+    "G16A16B8O3E4.D8C8O2B8A4G8A8B8O3C8O2B4.A4F+8E2",
     "E4B8A8G8A4G8F+4E8F+8G8A8B4A8O3C8O2B8A8B4G4",
     "B8A8G8A8B8O3C8O2B8A8G4F+8E8A8G8F+8G8A8B8A8G8F+4E4",
     "G16A16B8O3C4O2B8A4.G4.A8B4O3C8O2B8A8B8G4E2",
-    "G16A16B8O3E4.D8C8O2B8A4G8A8B8O3C8O2B4A8F+4.E2",
+    "G16A16B8O3E4.D8C8O2B8A4G8A8B8O3C8O2B4.A4F+8E2",
 };
 constexpr std::string_view stanza[] = {
     "Then Je -- sus an -- swered and said _ to him, _ / 'Tru -- ly, tru -- ly, I tell you,",
@@ -79,7 +81,7 @@ constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
     "- | Em . | Em B7 | Em C | Em B7",  "Em | Em Am | Em . | C Am | Em",
     "Em | Em . | Am G | Em B7 | Em",    "Em | Em C | Am Em | D B7 | . Em",
-    "Em | Em . | Em B7 | Em C | Em B7", "Em | Em G | Am Em | Em . | Em G | Am . | Em",
+    "Em | Em . | Em B7 | Em C | Em B7", "Em | Em G | Am Em | Em . | Em B7 | Em",
     "Em | Em . | Am G | G D | Am B7",   "Em | C G | Am . | Em B7 | Em",
     "Em | Em Am | B7 . | Em C | Em",    "Em | Em C | G Em | Bm Em | B7 Em",
     "Em | C Am | G D | Am B7 | Em",     "Em | C G | Am . | Em B7 | Em",
