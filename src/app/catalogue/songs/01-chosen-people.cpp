@@ -30,7 +30,7 @@ constexpr std::string_view lyrics[] = {
 };
 constexpr std::string_view melody[] = {
     "T120O2C16D16E8F4A4G4A+4O3C2.P8O2A+8A4.G8A4F8A+8A4.G8A4F8G8A+4A4G4E4F2P4",
-    "G16A16A+8O3C2.O2A+4G4A2",
+    "G16A16A+8O3C2.O2A+4G2A4",
     "P8A+8A4.G8A4F4F4.E8D4C4F4G8A8O3C4O2A+8G8F2.",
 };
 constexpr std::string_view stanza[] = {
@@ -42,7 +42,7 @@ constexpr std::string_view stanza[] = {
 constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
     "C | F . . Bb | C . . C7 | F . Dm Bb | F . Dm C | Gm . C7 . | F . .",
-    "C | F . . Gm | C F .",
+    "C | F . . Gm | C . F",
     "Gm | F . Dm . | Dm . Bb C | F . . C7 | F . .",
 };
 }  // namespace

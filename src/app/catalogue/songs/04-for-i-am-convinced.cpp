@@ -34,7 +34,7 @@ constexpr std::string_view lyrics[] = {
     "In Christ Jesus our Lord.",
 };
 constexpr std::string_view melody[] = {
-    "T60O2G16G16A8B4A8G8O3D4C4O2B4.A8G4D4G2A4B4O3C4O2B2D4G2A4B4O3C4O2B2",
+    "T60O2G16G16A8B4A8G8O3D4C4O2B4.A8G4D4G2A4B4O3C2O2B4D4G2A4B4O3C2O2B4",
     "D4G2B4O3C4D4.C8O2D4.P16G16B4A8G8O3C4O2B4A2.",
     "G4O3C4.O2B8A4B8A16B16O3C4O2B4O3D4O2B8A8O3C4O2B4.A8A4B4G2",
 };
@@ -46,7 +46,7 @@ constexpr std::string_view stanza[] = {
 };
 constexpr SungStanza sung[] = {stanza};
 constexpr std::string_view chords[] = {
-    "G | G . . C | G . Em D | G . D G | C G . D | Em . D G | C G .",
+    "G | G . . C | G . Em D | G . D G | C . G D | Em . D G | C . G",
     "D | G . . C | D . . G | Em . C G | D . .",
     "G | C . D G | C G . D | Am G . D7 | G . .",
 };

@@ -24,7 +24,7 @@ constexpr std::string_view lyrics[] = {
 };
 constexpr std::string_view melody[] = {
     "T80P8O2B8B4.A8G8F+8G4.A8G8F+8E4.P8P4B4A8B4O3C8D4C8O2B4A8B2",
-    "B8O3C8E8D8C8D8C8O2B8O3C4O2A8B4G8A4.G8F+4G4.F+4.E2",
+    "B8O3C8E8D8C8D8C8O2B8O3C4O2A8B4G8A4.G4F+8G4.F+4.E2",
 };
 constexpr std::string_view stanza[] = {
     "Don't give that which is ho -- ly to the dogs, Nei -- ther throw your pearls be -- fore the "
