@@ -53,6 +53,9 @@ const std::map<std::pair<int, std::string>, std::vector<Stress>>& sung_sense_str
       {{0, "baptizing"}, {Stress::secondary, Stress::primary, Stress::weak}},
       // The noun, "Your WILL be done", not the auxiliary.
       {{22, "will"}, {Stress::primary}},
+      // "WHAT-so-EV-er", as the dictionaries and the King James readers have it; espeak gives
+      // "what-SO-ever".
+      {{0, "whatsoever"}, {Stress::secondary, Stress::weak, Stress::primary, Stress::weak}},
   };
   return words;
 }

@@ -6,15 +6,15 @@
 // "whatsoever things are" is sung twice, "if there be" is shortened to "if", and the closing
 // charge is sung twice; nothing else is added.
 //
-// F major, 3/4, a dotted-quarter pickup; one stanza in three phrases of four to seven bars, each
-// line two or three bars, a stress on the long first beat of every bar. The tune opens on the
-// third degree, A, and falls by steps to the low D before it turns home to the tonic on "true";
-// "Honest, just, and pure" answers from the low C and closes on it, the dominant. The second
-// phrase opens on the same notes, "Whatsoever things are" again, so that the list is heard as one
-// sentence, and climbs to the top C on "good" before it settles on the third at "report". The
-// last phrase rises from "virtue" to "praise" and gives the charge twice on the same notes, down
-// from the top C to the tonic. No other song opens falling, step by step, from the third; the
-// tune lies low, between the two Cs, as a meditation does.
+// F major, 3/4, a dotted-quarter pickup, an eighth's breath and "What-so-" in two even eighths; one
+// stanza in three phrases of four to seven bars, each line two or three bars, a stress on the long
+// first beat of every bar. The tune opens on the third degree, A, and falls by steps to the low D
+// before it turns home to the tonic on "true"; "Honest, just, and pure" answers from the low C and
+// closes on it, the dominant. The second phrase opens on the same notes, "Whatsoever things are"
+// again, so that the list is heard as one sentence, and climbs to the top C on "good" before it
+// settles on the third at "report". The last phrase rises from "virtue" to "praise" and gives the
+// charge twice on the same notes, down from the top C to the tonic. No other song opens falling,
+// step by step, from the third; the tune lies low, between the two Cs, as a meditation does.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -30,8 +30,8 @@ constexpr std::string_view lyrics[] = {
     "Think on these things.",
 };
 constexpr std::string_view melody[] = {
-    "T80P16O2A16G4F2E4D2E4F2.C2D4E2D4C4.",
-    "P16A16G4F2E4D2E4G4A4A+8A8O3C2O2A+4A4.",
+    "T80P8O2A8G8F2E4D2E4F2.C2D4E2D4C4.",
+    "P8A8G8F2E4D2E4G4A4A+8A8O3C2O2A+4A4.",
     "P4E8F4.E8F8G8A2.O3C4O2A+4G4F2.O3C4O2A+4G4F2.P4P8",
 };
 constexpr std::string_view stanza[] = {
