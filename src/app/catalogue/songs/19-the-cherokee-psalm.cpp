@@ -19,8 +19,10 @@
 // falls back to a half close on E that waits for its answer; the third leaps to the top D ("My
 // help", "Behold", "The sun", "Your going out") and turns back up to it; the fourth comes home to
 // the low D. The third lines of the first and third stanzas are the same notes, and so are the
-// first lines of the last two. Holds on "keeps", "moon" and "now". Unlike its neighbours it opens
-// on the tonic twice and a leap to the third, and it keeps within the octave D to D.
+// first lines of the last two. In the third stanza the breath comes after "keeper;" and not at
+// the line's end, so that "the Lord / Is your shade" is sung as one thought. Holds on "keeps",
+// "moon" and "now". Unlike its neighbours it opens on the tonic twice and a leap to the third,
+// and it keeps within the octave D to D.
 
 #include "app/catalogue/screen_parts.h"
 
@@ -49,7 +51,7 @@ constexpr std::string_view melody[] = {
     "T120O2D8D8F+2G8A8B2O3C+8O2B8A2P8A8B2A8G8F+2E8D8E2",
     "P8A8O3D4C+4O2B4A2B8O3C+8D2P8O2A8B2A8G8A2F+8E8D4P4",
     "D8D8F+2G8A8B2O3C+4O2A4P4G8A8B2A8G8F+2D4E2P8A8O3D4C+4O2B4A2B4O3D4O2A4",
-    "P8A8B2G4A2F+8E8D2P8D8F+2G8A8B2O3C+8O2B8A4P4G8A8B2A8G8F+2.E2",
+    "P8A8B2G4A2F+8E8D2P8D8F+2G8A8B4O3C+4P8O2B8A2G8A8B2A8G8F+2.E2",
     "P8A8O3D4C+4O2B4A2B8O3C+8D4P4O2G8A8B2.A2E4D2P8D8F+2G8A8B2O3C+8O2B8A4P4",
     "G8A8B2A4F+2E8D8E2A4O3D8C+8O2B4A8G8A2B4O3D4P4O2A4B4O3C+4O2B8G8A2E4D2",
 };
