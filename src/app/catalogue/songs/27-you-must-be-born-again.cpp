@@ -57,7 +57,7 @@ constexpr std::string_view melody[] = {
     "B4O3E8D8C8O2B8A8B8O3C8O2B8A8G8F+4E4G8B4A8B8O3C8O2B8A8G8F+8G4E4",
     "E8F+8G8F+8E8G8F+8A8A4.G8B8O3C8D8C8O2B8O3D8C8O2B8A4B4",
     "G16A16B8O3E4.D8C8O2B8A4G8A8B8O3C8O2B4.A4F+8E2",
-    "E4B8A8G8A4G8F+4E8F+8G8A8B4A8O3C8O2B8A8B4G4",
+    "E4B4A8G8A8G8F+4E8F+8G8A8B4A8O3C8O2B8A8B4G4",
     "B8A8G8A8B8O3C8O2B8A8G4F+8E8A8G8F+8G8A8B8A8G8F+4E4",
     "G16A16B8O3C4O2B8A4.G2A8B8O3C8O2B8A8B8G4E2",
     "G16A16B8O3E4.D8C8O2B8A4G8A8B8O3C8O2B4.A4F+8E2",
@@ -83,7 +83,7 @@ constexpr std::string_view chords[] = {
     "Em | Em . | Am G | Em B7 | Em",    "Em | Em C | Am Em | D B7 | . Em",
     "Em | Em . | Em B7 | Em C | Em B7", "Em | Em G | Am Em | Em . | Em B7 | Em",
     "Em | Em . | Am G | G D | Am B7",   "Em | C G | Am . | Em B7 | Em",
-    "Em | Em Am | B7 . | Em C | Em",    "Em | Em C | G Em | Bm Em | B7 Em",
+    "Em | Em C | B7 . | Em C | Em",     "Em | Em C | G Em | Bm Em | B7 Em",
     "Em | C Am | G . | Am B7 | Em",     "Em | C G | Am . | Em B7 | Em",
 };
 }  // namespace
