@@ -72,7 +72,7 @@ constexpr std::string_view chords[] = {
     "- | D | G | A | G | D | A",
     ". | D | A | D | G | A7 | D",
     ". | D | G . A | D | G | D | A | Bm | A | D",
-    ". | G | A | D | D | G | D | Em | D | A",
+    ". | G | A | D | D | G A . | D | Em | D | A",
     ". | D | A | D | G | A | D | D | G | D",
     ". | G | D | A | D | A | D | G | A7 | D",
 };
